@@ -1,0 +1,17 @@
+// The lock of the edit controller, the worker queues, the renderer and the
+// layer list. Re-entrant: the owning thread may take it again.
+#pragma once
+
+#include <mutex>
+
+class KyCriticalSection {
+ public:
+  void Lock() { m_.lock(); }
+  void Unlock() { m_.unlock(); }
+  // For std::lock_guard / std::unique_lock.
+  void lock() { m_.lock(); }
+  void unlock() { m_.unlock(); }
+
+ private:
+  std::recursive_mutex m_;
+};
