@@ -1,0 +1,129 @@
+#include "core/types/KyObjectSet.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <vector>
+
+namespace {
+
+// A minimal editable record: its extent is a fixed box.
+class TestItem : public KyEditableMapItem {
+ public:
+  TestItem(std::uint32_t id, KyFloatBox box, int* destroyed = nullptr)
+      : KyEditableMapItem(id), box_(box), destroyed_(destroyed) {}
+  ~TestItem() override {
+    if (destroyed_) ++*destroyed_;
+  }
+  const KyFloatBox* GetExtent() const override { return &box_; }
+  bool Load() override { return true; }
+  void Unload() override {}
+  bool IsLoaded() const override { return true; }
+  bool HitTest(double, double, const KyViewTransform&, KyClipper&) override { return false; }
+
+ private:
+  KyFloatBox box_;
+  int* destroyed_;
+};
+
+KyFloatBox Box(float x0, float y0, float x1, float y1) { return KyFloatBox{x0, y0, x1, y1}; }
+
+std::vector<std::uint32_t> Walk(const KyObjectSet& set) {
+  std::vector<std::uint32_t> ids;
+  KyObjectSet::Iterator it;
+  set.First(it);
+  while (KyMapItem* item = set.Next(it)) ids.push_back(item->GetId());
+  return ids;
+}
+
+TEST(KyFloatBox, EmptyBoxHasTheHalfMaxFloatBits) {
+  KyFloatBox b = MakeEmptyBox();
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(b.xmin), 0x7EFFFFFFu);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(b.ymin), 0x7EFFFFFFu);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(b.xmax), 0xFEFFFFFFu);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(b.ymax), 0xFEFFFFFFu);
+  EXPECT_FLOAT_EQ(b.xmin, 1.7014117e38f);
+  WidenBox(b, Box(1, 2, 3, 4));
+  EXPECT_EQ(b.xmin, 1);
+  EXPECT_EQ(b.ymin, 2);
+  EXPECT_EQ(b.xmax, 3);
+  EXPECT_EQ(b.ymax, 4);
+}
+
+TEST(KyObjectSet, EmptySetWalksNothingAndKeepsTheEmptyBox) {
+  KyObjectSet set(kKyContentPolygon);
+  set.UpdateExtent();
+  EXPECT_TRUE(IsEmptyBox(set.GetBox()));
+  EXPECT_TRUE(Walk(set).empty());
+}
+
+TEST(KyObjectSet, WalkIsInIdOrderAndSkipsDeletedMembers) {
+  KyObjectSet set(kKyContentPoint);
+  for (std::uint32_t id : {5u, 1u, 3u, 2u}) ASSERT_TRUE(set.Add(new TestItem(id, Box(id, id, id, id)), true));
+  EXPECT_EQ(Walk(set), (std::vector<std::uint32_t>{1, 2, 3, 5}));
+  static_cast<TestItem*>(set.Find(3))->SetDeleted(true);
+  EXPECT_EQ(Walk(set), (std::vector<std::uint32_t>{1, 2, 5}));
+  EXPECT_EQ(set.GetCount(), 4u);
+  EXPECT_NE(set.Find(3), nullptr);
+}
+
+TEST(KyObjectSet, AllMembersDeleted) {
+  KyObjectSet set(kKyContentPoint);
+  for (std::uint32_t id : {1u, 2u}) {
+    auto* item = new TestItem(id, Box(0, 0, 1, 1));
+    item->SetDeleted(true);
+    ASSERT_TRUE(set.Add(item, true));
+  }
+  EXPECT_TRUE(Walk(set).empty());
+  set.UpdateExtent();
+  EXPECT_TRUE(IsEmptyBox(set.GetBox()));
+  EXPECT_EQ(set.GetCount(), 2u);
+  EXPECT_NE(set.Find(1), nullptr);
+}
+
+TEST(KyObjectSet, DuplicateIdIsRefusedAndStaysWithTheCaller) {
+  int destroyed = 0;
+  KyObjectSet set(kKyContentPoint);
+  ASSERT_TRUE(set.Add(new TestItem(7, Box(0, 0, 1, 1), &destroyed), true));
+  TestItem dup(7, Box(-10, -10, 10, 10));
+  EXPECT_FALSE(set.Add(&dup, true));
+  EXPECT_EQ(set.GetBox().xmin, 0);
+  EXPECT_EQ(set.GetCount(), 1u);
+  // The unique_ptr overload destroys what it could not take.
+  EXPECT_FALSE(set.Add(std::make_unique<TestItem>(7, Box(0, 0, 1, 1), &destroyed), true));
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST(KyObjectSet, WidenFalseAndRemoveLeaveTheBoxUntilUpdateExtent) {
+  int destroyed = 0;
+  KyObjectSet set(kKyContentPoint);
+  ASSERT_TRUE(set.Add(new TestItem(1, Box(0, 0, 1, 1), &destroyed), true));
+  ASSERT_TRUE(set.Add(new TestItem(2, Box(5, 5, 6, 6), &destroyed), false));
+  EXPECT_EQ(set.GetBox().xmax, 1);
+  set.UpdateExtent();
+  EXPECT_EQ(set.GetBox().xmax, 6);
+  set.Remove(2);
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(set.GetBox().xmax, 6);
+  set.UpdateExtent();
+  EXPECT_EQ(set.GetBox().xmax, 1);
+  set.Remove(99);  // absent: nothing
+  set.Clear();
+  EXPECT_EQ(destroyed, 2);
+  EXPECT_EQ(set.GetBox().xmax, 1);
+}
+
+TEST(KyEditableMapItem, EditMarks) {
+  TestItem item(1, Box(0, 0, 1, 1));
+  EXPECT_FALSE(item.IsEdited());
+  EXPECT_FALSE(item.IsDeleted());
+  EXPECT_TRUE(item.SetEdited(true));
+  EXPECT_TRUE(item.IsEdited());
+  item.SetEditMarks(true);
+  EXPECT_TRUE(item.IsDeleted());
+  item.SetEditMarks(false);
+  EXPECT_FALSE(item.IsEdited());
+  EXPECT_FALSE(item.IsDeleted());
+}
+
+}  // namespace
