@@ -1,7 +1,13 @@
 // Debug console logger: coloured trace lines and timed sections. Starts
 // disabled; every write tests the flag first and is serialised by the
 // logger's own re-entrant lock, so a line's colour and text stay together.
+// Enabled by the environment variable KY_DEBUG_CONSOLE=1 at construction, or
+// by Enable(); lines go to standard error (coloured with ANSI escapes when it
+// is a terminal) or to the stream given to SetOutput.
 #pragma once
+
+#include <chrono>
+#include <cstdio>
 
 #include "core/util/KyCriticalSection.h"
 
@@ -19,15 +25,22 @@ class KyConsoleLogger {
   // since the start (millisecond resolution), printed when print is set.
   double PerformanceTest(bool start, bool print);
 
-  bool IsEnabled() const;
-  void Enable(bool on);
+  bool IsEnabled() const { return bEnabled_; }
+  void Enable(bool on) { bEnabled_ = on; }
+  // Where lines go; colours: write the console attribute as an ANSI escape.
+  void SetOutput(std::FILE* out, bool colours);
 
   // Serialises direct writers (the console calls of data-source code).
   KyCriticalSection& GetWriteLock() { return csWrite_; }
 
  private:
-  struct Impl;
-  Impl* pImpl_;
+  void SetAttribute(int attribute);
+
+  std::FILE* hConsole_;  // stderr unless SetOutput said otherwise
+  bool bColours_;        // emit ANSI escapes for the attribute
+  std::chrono::steady_clock::time_point tStart_;  // start of the timed section
+  std::chrono::steady_clock::time_point tEnd_;
+  bool bEnabled_;
   KyCriticalSection csWrite_;
 };
 
