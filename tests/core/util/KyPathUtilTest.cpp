@@ -27,6 +27,10 @@ TEST(KyPathUtilTest, ExtensionIsTheFileNamePartFromItsLastDot) {
     EXPECT_EQ(GetFileExtension(c.path), c.extension) << c.path;
     EXPECT_EQ(GetPathWithoutExtension(c.path), c.without) << c.path;
   }
+  // Parts longer than the platform splitter's 255 characters (paths come from hosts).
+  const std::string longName = "/data/" + std::string(300, 'd') + "/" + std::string(300, 'n');
+  EXPECT_EQ(GetFileExtension(longName + "." + std::string(300, 'e')), "." + std::string(300, 'e'));
+  EXPECT_EQ(GetPathWithoutExtension(longName + ".shp"), longName);
 }
 
 TEST(KyPathUtilTest, FileExistsAndTheCacheFolder) {
