@@ -119,13 +119,22 @@ inline void PumpFor(DWORD ms) {
   KyPumpMessagesUntil([] { return false; }, ms);
 }
 
+// Dispatches exactly what can be retrieved now, without waiting.
+inline void DrainPending() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
 // Brings the process-wide input state back to rest between tests.
 inline void ResetInput() {
   ReleaseCapture();
   SetFocus(nullptr);
   for (UINT up : {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP}) KyInjectMouse(nullptr, up, 0, 0);
   for (int vk : {VK_SHIFT, VK_CONTROL}) KyInjectKey(vk, false);
-  PumpFor(0);
+  DrainPending();
 }
 
 }  // namespace kytest

@@ -9,7 +9,6 @@
 #include "tests/platform/window/TestWindow.h"
 
 using kytest::MakeWindow;
-using kytest::PumpFor;
 using kytest::Received;
 using kytest::Recorder;
 
@@ -26,7 +25,7 @@ TEST_F(Input, CaptureTakesTheMouseWithCoordinatesOfTheCaptureWindow) {
   HWND parent = MakeWindow(&parentRec, 300, 100);
   HWND left = MakeWindow(&leftRec, 100, 100, parent, 0, 0);
   HWND right = MakeWindow(&rightRec, 100, 100, parent, 150, 0);
-  PumpFor(5);
+  kytest::DrainPending();
   leftRec.Clear();
   rightRec.Clear();
 
@@ -34,7 +33,7 @@ TEST_F(Input, CaptureTakesTheMouseWithCoordinatesOfTheCaptureWindow) {
   EXPECT_EQ(GetCapture(), left);
   std::async(std::launch::async, [] { EXPECT_EQ(GetCapture(), nullptr); }).get();  // not that thread's
   ASSERT_TRUE(KyInjectMouse(right, WM_MOUSEMOVE, 10, 20));  // the pointer is over the right window
-  PumpFor(5);
+  kytest::DrainPending();
   EXPECT_EQ(rightRec.Count(WM_MOUSEMOVE), 0u);
   ASSERT_EQ(leftRec.Count(WM_MOUSEMOVE), 1u);
   const LPARAM pos = leftRec.Of(WM_MOUSEMOVE)[0].lParam;
@@ -46,7 +45,7 @@ TEST_F(Input, CaptureTakesTheMouseWithCoordinatesOfTheCaptureWindow) {
   ASSERT_EQ(leftRec.Count(WM_CAPTURECHANGED), 1u);
   EXPECT_EQ(leftRec.Of(WM_CAPTURECHANGED)[0].lParam, reinterpret_cast<LPARAM>(right));
   ASSERT_TRUE(KyInjectMouse(left, WM_MOUSEMOVE, 5, 5));  // left of the capture window: negative x
-  PumpFor(5);
+  kytest::DrainPending();
   ASSERT_EQ(rightRec.Count(WM_MOUSEMOVE), 1u);
   EXPECT_EQ(GET_X_LPARAM(rightRec.Of(WM_MOUSEMOVE)[0].lParam), -145);
 
@@ -54,7 +53,7 @@ TEST_F(Input, CaptureTakesTheMouseWithCoordinatesOfTheCaptureWindow) {
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(rightRec.Count(WM_CAPTURECHANGED), 1u);
   ASSERT_TRUE(KyInjectMouse(left, WM_MOUSEMOVE, 1, 1));
-  PumpFor(5);
+  kytest::DrainPending();
   EXPECT_EQ(leftRec.Count(WM_MOUSEMOVE), 2u);
 
   SetCapture(left);
@@ -88,7 +87,7 @@ TEST_F(Input, FocusChangesAreAnnouncedAndKeysGoToTheFocusWindow) {
     KyInjectKey(VK_DELETE, true);
     KyInjectKey(VK_DELETE, false);
   }).join();
-  PumpFor(5);
+  kytest::DrainPending();
   auto downs = bRec.Of(WM_KEYDOWN), ups = bRec.Of(WM_KEYUP);
   ASSERT_EQ(downs.size(), 1u);
   ASSERT_EQ(ups.size(), 1u);
@@ -122,7 +121,7 @@ TEST_F(Input, TranslateTypesCharactersWithShiftAndControl) {
     KyInjectKey(c.vk, false);
     if (c.shift) KyInjectKey(VK_SHIFT, false);
     if (c.ctrl) KyInjectKey(VK_CONTROL, false);
-    PumpFor(5);
+    kytest::DrainPending();
     auto chars = rec.Of(WM_CHAR);
     if (c.ch) {
       ASSERT_EQ(chars.size(), 1u) << "vk " << c.vk;
@@ -148,11 +147,11 @@ TEST_F(Input, KeyStateAndMouseFlagsFollowTheRetrievedInput) {
   };
   HWND h = MakeWindow(&rec);
   SetFocus(h);
-  PumpFor(5);
+  kytest::DrainPending();
   KyInjectKey(VK_SHIFT, true);
   KyInjectMouse(h, WM_LBUTTONDOWN, 3, 4);
   EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "not yet retrieved";
-  PumpFor(5);
+  kytest::DrainPending();
   EXPECT_LT(shiftInHandler, 0);
   EXPECT_GE(ctrlInHandler, 0);
   EXPECT_LT(buttonInHandler, 0);
@@ -163,7 +162,7 @@ TEST_F(Input, KeyStateAndMouseFlagsFollowTheRetrievedInput) {
   const SHORT toggled = GetKeyState(VK_SHIFT) & 1;
   KyInjectKey(VK_SHIFT, false);
   KyInjectMouse(h, WM_LBUTTONUP, 3, 4);
-  PumpFor(5);
+  kytest::DrainPending();
   EXPECT_GE(GetKeyState(VK_SHIFT), 0);
   EXPECT_GE(GetKeyState(VK_LBUTTON), 0);
   EXPECT_EQ(GetKeyState(VK_SHIFT) & 1, toggled);  // a release does not toggle
@@ -187,7 +186,7 @@ TEST_F(Input, ASecondQuickPressIsADoubleClickOnlyForDoubleClickClasses) {
     for (UINT m : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN})
       KyInjectMouse(h, m, 10, 10);  // the third press after a double click starts anew
     KyInjectMouse(h, WM_LBUTTONUP, 10, 10);
-    PumpFor(5);
+    kytest::DrainPending();
     std::vector<UINT> got;
     for (UINT m : rec.Messages())
       if (m >= WM_LBUTTONDOWN && m <= WM_LBUTTONDBLCLK) got.push_back(m);
@@ -202,7 +201,7 @@ TEST_F(Input, ASecondQuickPressIsADoubleClickOnlyForDoubleClickClasses) {
   SetFocus(h);
   for (auto [m, x] : {std::pair{WM_LBUTTONDOWN, 10}, {WM_LBUTTONUP, 10}, {WM_LBUTTONDOWN, 13}, {WM_LBUTTONUP, 13}})
     KyInjectMouse(h, m, x, 10);
-  PumpFor(5);
+  kytest::DrainPending();
   EXPECT_EQ(rec.Count(WM_LBUTTONDOWN), 2u);
   EXPECT_EQ(rec.Count(WM_LBUTTONDBLCLK), 0u);
   DestroyWindow(h);
@@ -222,7 +221,7 @@ TEST_F(Input, APressOnAWindowWithoutFocusAsksForActivationAndMayBeEaten) {
   answer = MA_NOACTIVATEANDEAT;
   KyInjectMouse(h, WM_LBUTTONDOWN, 1, 1);
   KyInjectMouse(h, WM_LBUTTONUP, 1, 1);
-  PumpFor(5);
+  kytest::DrainPending();
   EXPECT_EQ(rec.Count(WM_MOUSEACTIVATE), 1u);
   EXPECT_EQ(rec.Count(WM_LBUTTONDOWN), 0u);  // eaten
   EXPECT_EQ(rec.Count(WM_LBUTTONUP), 1u);
@@ -233,7 +232,7 @@ TEST_F(Input, APressOnAWindowWithoutFocusAsksForActivationAndMayBeEaten) {
   KyInjectMouse(h, WM_RBUTTONUP, 1, 1);
   KyInjectMouse(h, WM_RBUTTONDOWN, 1, 1);  // now focused: no further question
   KyInjectMouse(h, WM_RBUTTONUP, 1, 1);
-  PumpFor(5);
+  kytest::DrainPending();
   ASSERT_EQ(rec.Count(WM_MOUSEACTIVATE), 1u);
   EXPECT_EQ(HIWORD(rec.Of(WM_MOUSEACTIVATE)[0].lParam), WM_RBUTTONDOWN);
   EXPECT_EQ(rec.Count(WM_RBUTTONDOWN), 2u);

@@ -167,7 +167,7 @@ TEST(Posting, MessagesFromManyThreadsAllArriveOnTheWindowThreadInPerThreadOrder)
 TEST(Posting, FiltersAndPeekWithoutRemoving) {
   Recorder recA, recB;
   HWND a = MakeWindow(&recA), b = MakeWindow(&recB);
-  PumpFor(0);  // first paints
+  kytest::DrainPending();  // first paints
   PostMessageA(a, WM_TEST, 1, 0);
   PostMessageA(b, WM_TEST + 1, 2, 0);
   PostMessageA(nullptr, WM_TEST + 2, 3, 0);  // thread message
@@ -294,9 +294,9 @@ TEST(Sending, AWaitingSenderIsReleasedWhenTheWindowGoes) {
 TEST(Timers, TicksArriveOnTheWindowThreadAndAreCoalescedWhileThePumpIsBusy) {
   Recorder rec;
   HWND h = MakeWindow(&rec);
-  std::thread([&] { EXPECT_EQ(SetTimer(h, 100, 20, nullptr), 100u); }).join();
-  std::this_thread::sleep_for(200ms);  // ten periods without pumping
-  PumpFor(5);
+  std::thread([&] { EXPECT_EQ(SetTimer(h, 100, 50, nullptr), 100u); }).join();
+  std::this_thread::sleep_for(300ms);  // six periods without pumping
+  kytest::DrainPending();
   auto ticks = rec.Of(WM_TIMER);
   ASSERT_EQ(ticks.size(), 1u);
   EXPECT_EQ(ticks[0].wParam, 100u);
@@ -323,14 +323,14 @@ TEST(Timers, SettingAgainRestartsThePeriod) {
   Recorder rec;
   HWND h = MakeWindow(&rec);
   Clock::time_point lastSet;
-  for (int i = 0; i < 4; ++i) {  // 200 ms in all: without the restarts it would have ticked
+  for (int i = 0; i < 4; ++i) {  // 400 ms in all: without the restarts it would have ticked
     lastSet = Clock::now();
-    SetTimer(h, 101, 150, nullptr);
-    PumpFor(50);
+    SetTimer(h, 101, 300, nullptr);
+    PumpFor(100);
   }
   EXPECT_EQ(rec.Count(WM_TIMER), 0u);
   EXPECT_TRUE(KyPumpMessagesUntil([&] { return rec.Count(WM_TIMER) == 1; }, 5000));
-  EXPECT_GE(Clock::now() - lastSet, 150ms);
+  EXPECT_GE(Clock::now() - lastSet, 300ms);
   KillTimer(h, 101);
   DestroyWindow(h);
 }
@@ -385,7 +385,7 @@ TEST(Painting, ANewWindowPaintsOnceAndPaintWaitsForPostedMessages) {
   Recorder rec;
   HWND h = MakeWindow(&rec, 40, 30);
   PostMessageA(h, WM_TEST, 0, 0);
-  PumpFor(20);
+  kytest::DrainPending();
   auto msgs = rec.Messages();
   ASSERT_EQ(rec.Count(WM_PAINT), 1u);  // DefWindowProcA validated it
   auto test = std::find(msgs.begin(), msgs.end(), WM_TEST);
@@ -397,7 +397,7 @@ TEST(Painting, ANewWindowPaintsOnceAndPaintWaitsForPostedMessages) {
 TEST(Painting, InvalidateFromAnotherThreadGivesOnePaintOverTheUnionAndErases) {
   Recorder rec;
   HWND h = MakeWindow(&rec, 50, 40);
-  PumpFor(10);
+  kytest::DrainPending();
   rec.Clear();
   auto surface = KyGetWindowSurface(h);
   ASSERT_NE(surface, nullptr);
@@ -420,7 +420,7 @@ TEST(Painting, InvalidateFromAnotherThreadGivesOnePaintOverTheUnionAndErases) {
     InvalidateRect(h, &b, TRUE);
     InvalidateRect(h, &outside, TRUE);
   }).join();
-  PumpFor(20);
+  kytest::DrainPending();
   EXPECT_EQ(rec.Count(WM_PAINT), 1u);
   EXPECT_EQ(rec.Count(WM_ERASEBKGND), 1u);
   EXPECT_EQ(painted.left, 5);
