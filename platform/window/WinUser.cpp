@@ -151,16 +151,6 @@ HDC GetDC(HWND) {
 
 int ReleaseDC(HWND, HDC hDC) { return hDC ? 1 : 0; }
 
-int GetDeviceCaps(HDC, int index) {
-  switch (index) {
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-      return 96;
-    default:
-      return 0;
-  }
-}
-
 std::shared_ptr<KyWindowSurface> KyGetWindowSurface(HWND hWnd) { return Wm().Surface(hWnd); }
 BOOL KySetDiscardProc(HWND hWnd, KYDISCARDPROC pfnDiscard) { return Wm().SetDiscardProc(hWnd, pfnDiscard); }
 BOOL KyInjectMouse(HWND hWnd, UINT message, int x, int y) { return Wm().InjectMouse(hWnd, message, x, y); }

@@ -18,7 +18,7 @@ class KyWindowSurface;
 
 using ATOM = WORD;
 using HMENU = void*;
-using HBRUSH = KyGdiObject*;
+using HBRUSH = KyGdiObject*;  // the drawing layer declares the same alias
 using HCURSOR = void*;
 using HICON = void*;
 
@@ -117,10 +117,6 @@ constexpr UINT PM_NOYIELD = 0x0002;
 
 // System colour index usable as a class background brush (index + 1).
 constexpr int COLOR_WINDOW = 5;
-
-// Device capabilities.
-constexpr int LOGPIXELSX = 88;
-constexpr int LOGPIXELSY = 90;
 
 constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
 
@@ -245,12 +241,11 @@ SHORT GetKeyState(int nVirtKey);
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint);  // owner thread; validates
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
-// The window's device context, drawing into its surface. Null until the
-// drawing layer is wired in (see KyWindowDc.h).
+// The window's device context, drawing into its surface. Seam: null until the
+// drawing layer's device contexts are wired in (the surface becomes the DIB
+// selected into the window's memory DC).
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hDC);
-// LOGPIXELSX and LOGPIXELSY are 96 for every device context.
-int GetDeviceCaps(HDC hdc, int index);
 
 // --- Our own additions (no counterpart on the original platform) ---
 

@@ -475,9 +475,4 @@ TEST(Geometry, MovingResizesTheSurfaceSendsSizeAndKeepsScreenPositions) {
   EXPECT_EQ(KyGetWindowSurface(child), nullptr);
 }
 
-TEST(Geometry, DeviceCapsGiveNinetySixDotsPerInch) {
-  EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSX), 96);
-  EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSY), 96);
-}
-
 }  // namespace
