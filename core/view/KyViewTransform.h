@@ -108,4 +108,6 @@ class KyViewTransform {
   // The current extent's |width| and |height| with a missing side filled in
   // from the other through the reference shape (kDegenerateSide for a point).
   void WorkingSize(double* width, double* height) const;
+  // New width about the centre, the height following the reference shape.
+  void ResizeAboutCenter(double width);
 };
