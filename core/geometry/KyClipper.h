@@ -10,6 +10,7 @@
 // A clip whose result would not fit a buffer (kBufferPoints) gives 0.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/kernel/WinTypes.h"
@@ -85,5 +86,6 @@ class KyClipper {
   POINT* const ptPathOut_;  // scratch of ClipPolyline and ClipPolygonRing
 
  private:
+  explicit KyClipper(const std::array<POINT*, 4>& buffers);
   void ClipRing(POINT* ring, POINT* scratch, int* count, const bool* pCancel) const;
 };

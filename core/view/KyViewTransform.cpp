@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-KyViewTransform::KyViewTransform(int x0, int y0, int x1, int y1, double minx, double miny, double maxx,
-                                 double maxy)
+KyViewTransform::KyViewTransform(int x0, int y0, int x1, int y1, double minx, double miny, double maxx, double maxy)
     : dScreenX0_(x0),
       dScreenY0_(y0),
       dScreenX1_(x1),
@@ -166,8 +165,8 @@ void KyViewTransform::ZoomToRect(double x1, double y1, double x2, double y2) {
   CenterAt((x1 + x2) / 2, (y1 + y2) / 2);
 
   // Map size of the whole window, from its corners.
-  const double screenMapW = std::fabs(((std::trunc(dScreenX0_) - dMarginX_) - (std::trunc(dScreenX1_) - dMarginX_)) *
-                                      dWorldPerPixelX_);
+  const double screenMapW =
+      std::fabs(((std::trunc(dScreenX0_) - dMarginX_) - (std::trunc(dScreenX1_) - dMarginX_)) * dWorldPerPixelX_);
   const double screenMapH = std::fabs((std::trunc(dScreenY0_) - std::trunc(dScreenY1_)) * dWorldPerPixelY_);
   const double rectW = std::fabs(x1 - x2);
   const double rectH = std::fabs(y1 - y2);

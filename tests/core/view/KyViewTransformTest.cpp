@@ -1,10 +1,10 @@
-#include "core/view/KyViewTransform.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "core/view/KyViewTransform.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ KyViewTransform MakeView(int width, int height, double minx, double miny, double
 }
 
 std::vector<double> Derived(const KyViewTransform& v) {
-  return {v.dFitSide_,        v.dMarginX_,     v.dMarginY_,        v.dAspectY_,  v.dAspectX_,         v.dWorldPerPixelY_,
-          v.dScreenBaseY_,    v.dPixelPerWorldX_, v.dOriginX_,     v.dPixelPerWorldY_, v.dOriginY_, v.dWorldPerPixelX_};
+  return {v.dFitSide_,     v.dMarginX_,        v.dMarginY_, v.dAspectY_,        v.dAspectX_, v.dWorldPerPixelY_,
+          v.dScreenBaseY_, v.dPixelPerWorldX_, v.dOriginX_, v.dPixelPerWorldY_, v.dOriginY_, v.dWorldPerPixelX_};
 }
 
 void ExpectFinite(const KyViewTransform& v) {
@@ -33,10 +33,19 @@ TEST(RoundToInt, RoundsHalfAwayFromZeroAndClampsFarValues) {
     std::int32_t expected;
   };
   const Case cases[] = {
-      {0.0, 0},   {0.5, 1},   {-0.5, -1},   {1.49, 1},  {-1.49, -1}, {2.5, 3},
-      {-2.5, -3}, {0.49999, 0}, {1e9, 1000000000}, {-1e9, -1000000000},
+      {0.0, 0},
+      {0.5, 1},
+      {-0.5, -1},
+      {1.49, 1},
+      {-1.49, -1},
+      {2.5, 3},
+      {-2.5, -3},
+      {0.49999, 0},
+      {1e9, 1000000000},
+      {-1e9, -1000000000},
       {1e12, 1073741823},  // beyond the pixel range: clamped, not wrapped to INT_MIN
-      {-1e12, -1073741823}, {std::numeric_limits<double>::infinity(), 1073741823},
+      {-1e12, -1073741823},
+      {std::numeric_limits<double>::infinity(), 1073741823},
       {-std::numeric_limits<double>::infinity(), -1073741823},
   };
   for (const Case& c : cases) EXPECT_EQ(RoundToInt(c.v), c.expected) << c.v;
