@@ -1,10 +1,10 @@
 // Scale-range visibility: each limit, just inside and just beyond it.
-#include "engine/layers/KyVisibility.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "engine/layers/KyVisibility.h"
 
 namespace {
 
