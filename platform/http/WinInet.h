@@ -32,7 +32,10 @@ HINTERNET InternetOpen(LPCSTR agent, DWORD accessType);
 
 // Sets one DWORD option (length must be sizeof(DWORD)). The connection
 // limits take a null handle and hold for the whole process; the time-outs
-// take a session and hold for the requests opened on it afterwards.
+// take a session and hold for the requests opened on it afterwards. Once
+// connected, a request fails when the receive time-out passes without a byte
+// from the server; that wait also covers sending, since a GET leaves in one
+// write, so the send and data time-outs are kept but change nothing.
 BOOL InternetSetOption(HINTERNET handle, DWORD option, LPVOID buffer, DWORD length);
 
 // Sends a GET for url and waits for the reply's headers; returns the request
