@@ -18,8 +18,7 @@ class KyMapAccess : public KyDataSource {
   // behaviour, for sources whose set already holds every item, ignores its
   // arguments; sources that fetch per box refill the set first. Runs on the
   // rendering thread; cancel is the renderer's abort flag.
-  virtual int Query(const KyFloatBox* box, const KyViewTransform* view, bool withAttributes,
-                    const bool* cancel);
+  virtual int Query(const KyFloatBox* box, const KyViewTransform* view, bool withAttributes, const bool* cancel);
 
  protected:
   using KyDataSource::KyDataSource;

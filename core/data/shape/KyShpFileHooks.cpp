@@ -112,6 +112,7 @@ SAOffset ReadFile(void* p, SAOffset size, SAOffset nmemb, SAFile file) {
 
 SAOffset WriteFile(void* p, SAOffset size, SAOffset nmemb, SAFile file) {
   HookFile* f = Of(file);
+  if (size == 0 || nmemb == 0) return 0;  // shapelib writes empty field lists from a null pointer
   return f->fp ? std::fwrite(p, size, nmemb, f->fp) : 0;
 }
 

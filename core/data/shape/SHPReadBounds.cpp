@@ -31,8 +31,8 @@ int SHPReadBounds(SHPHandle hShp, int entity, double* bounds) {
   const unsigned char* rec = nullptr;
   std::uint32_t size = 0;
   if (!bounds || !KyShpRecordReader::ReadRecord(hShp, entity, &rec, &size)) return 0;
-  const bool point = hShp->nShapeType == SHPT_POINT || hShp->nShapeType == SHPT_POINTZ ||
-                     hShp->nShapeType == SHPT_POINTM;
+  const bool point =
+      hShp->nShapeType == SHPT_POINT || hShp->nShapeType == SHPT_POINTZ || hShp->nShapeType == SHPT_POINTM;
   // A null record, or one too short for its box, has no box to read.
   if (size < 12 || LittleEndianInt(rec + 8) == SHPT_NULL || size < (point ? 28u : 44u)) {
     bounds[0] = bounds[1] = kKyEmptyBoxMin;

@@ -1,10 +1,9 @@
-#include "core/data/shape/SHPReadBounds.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "core/data/shape/KyShpFileHooks.h"
+#include "core/data/shape/SHPReadBounds.h"
 #include "core/types/KyFloatBox.h"
 #include "tests/core/data/shape/ShapeFixtures.h"
 

@@ -5,6 +5,7 @@
 #include <shapefil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,9 +62,10 @@ inline void WriteShp(const std::string& base, int type, const std::vector<Featur
         z.push_back(p.x + p.y);  // something other than zero for Z files
       }
     }
-    SHPObject* o = x.empty() ? SHPCreateObject(SHPT_NULL, -1, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr)
-                             : SHPCreateObject(type, -1, static_cast<int>(starts.size()), starts.data(), nullptr,
-                                               static_cast<int>(x.size()), x.data(), y.data(), z.data(), nullptr);
+    SHPObject* o = x.empty()
+                       ? SHPCreateObject(SHPT_NULL, -1, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr)
+                       : SHPCreateObject(type, -1, static_cast<int>(starts.size()), starts.data(), nullptr,
+                                         static_cast<int>(x.size()), x.data(), y.data(), z.data(), nullptr);
     SHPWriteObject(h, -1, o);
     SHPDestroyObject(o);
   }
@@ -87,8 +89,7 @@ inline void WriteDbf(const std::string& path, const std::vector<Field>& fields,
       if (rows[r][i].empty())
         DBFWriteNULLAttribute(h, static_cast<int>(r), static_cast<int>(i));
       else
-        DBFWriteAttributeDirectly(h, static_cast<int>(r), static_cast<int>(i),
-                                  const_cast<char*>(rows[r][i].c_str()));
+        DBFWriteAttributeDirectly(h, static_cast<int>(r), static_cast<int>(i), const_cast<char*>(rows[r][i].c_str()));
     }
   DBFClose(h);
 }
