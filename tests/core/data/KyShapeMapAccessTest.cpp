@@ -144,6 +144,7 @@ TEST(KyShapeMapAccessExport, ARoundTripKeepsEveryLiveRecordsGeometryAndValues) {
     WriteShp(base, fx.shpType, fx.features);
     std::vector<std::vector<std::string>> rows;
     for (std::size_t i = 0; i < fx.features.size(); ++i) rows.push_back(RowFor(static_cast<int>(i)));
+    rows[2][2] = rows[2][4] = "";  // null numbers
     WriteDbf(base + ".dbf", kFields, rows);
 
     KyShpFileMapAccess source(base + ".shp", nullptr);
