@@ -29,14 +29,19 @@ struct BenchFile {
   std::uintmax_t shpBytes = 0;
 };
 
-std::string BenchDir() {
-  static const std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() / ("kybench-" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(d);
-    std::atexit([] { std::filesystem::remove_all(BenchDir()); });
-    return d;
-  }();
-  return dir;
+// The fixtures' folder, removed when the program ends.
+struct BenchFolder {
+  std::string path = (std::filesystem::temp_directory_path() / ("kybench-" + std::to_string(::getpid()))).string();
+  BenchFolder() { std::filesystem::create_directories(path); }
+  ~BenchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::string& BenchDir() {
+  static const BenchFolder folder;
+  return folder.path;
 }
 
 // A small deterministic generator (no seed from outside).
