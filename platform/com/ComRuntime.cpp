@@ -116,9 +116,12 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID* lpclsid) {
   if (!KyRegistryKey::IsValidName(progId)) return REGDB_E_CLASSNOTREG;
   std::string text;
   switch (KyRegistry::QueryClassValue(progId + "\\CLSID", "", text)) {
-    case KyRegistry::Lookup::kFound: break;
-    case KyRegistry::Lookup::kMissing: return REGDB_E_CLASSNOTREG;
-    case KyRegistry::Lookup::kUnreadable: return REGDB_E_READREGDB;
+    case KyRegistry::Lookup::kFound:
+      break;
+    case KyRegistry::Lookup::kMissing:
+      return REGDB_E_CLASSNOTREG;
+    case KyRegistry::Lookup::kUnreadable:
+      return REGDB_E_READREGDB;
   }
   CLSID clsid;
   if (!KyGuidFromString(text, clsid)) return CO_E_CLASSSTRING;
@@ -133,9 +136,12 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID rii
   if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
   std::string path;
   switch (KyRegistry::QueryClassValue("CLSID\\" + KyGuidToString(rclsid) + "\\InprocServer32", "", path)) {
-    case KyRegistry::Lookup::kFound: break;
-    case KyRegistry::Lookup::kMissing: return REGDB_E_CLASSNOTREG;
-    case KyRegistry::Lookup::kUnreadable: return REGDB_E_READREGDB;
+    case KyRegistry::Lookup::kFound:
+      break;
+    case KyRegistry::Lookup::kMissing:
+      return REGDB_E_CLASSNOTREG;
+    case KyRegistry::Lookup::kUnreadable:
+      return REGDB_E_READREGDB;
   }
   DllGetClassObjectFunc pfn = nullptr;
   HRESULT hr = BeginCall(path, pfn);
@@ -149,8 +155,7 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContex
   if (!ppv) return E_POINTER;
   *ppv = nullptr;
   IClassFactory* factory = nullptr;
-  HRESULT hr =
-      CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
   if (FAILED(hr)) return hr;
   hr = factory->CreateInstance(pUnkOuter, riid, ppv);
   factory->Release();

@@ -62,8 +62,7 @@ HRESULT Prepare(const VARIANT& arg, const KyDispatchParam& param, Slot& slot) {
 
 }  // namespace
 
-HRESULT KyDispatchTable::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
-                                       DISPID* rgDispId) const {
+HRESULT KyDispatchTable::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) const {
   if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
   if (!rgszNames || !rgDispId) return E_POINTER;
   if (cNames == 0) return E_INVALIDARG;

@@ -25,8 +25,8 @@ using KyDispatchThunk = HRESULT (*)(void* pInterface, VARIANT* args, VARIANT* re
 
 struct KyDispatchParam {
   const OLECHAR* pszName;
-  VARTYPE vt;        // VT_I4, VT_R8, VT_BSTR, VT_BOOL, VT_UI4, VT_VARIANT, VT_DISPATCH, VT_UNKNOWN ...
-  const IID* piid;   // interface arguments: the interface asked for; else null
+  VARTYPE vt;       // VT_I4, VT_R8, VT_BSTR, VT_BOOL, VT_UI4, VT_VARIANT, VT_DISPATCH, VT_UNKNOWN ...
+  const IID* piid;  // interface arguments: the interface asked for; else null
 };
 
 struct KyDispatchMember {
@@ -79,8 +79,8 @@ class KyDispatchImpl : public I {
   HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) override {
     return KyDispatchTableOf<I>::Get().GetIDsOfNames(riid, rgszNames, cNames, lcid, rgDispId);
   }
-  HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
-                 VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override {
+  HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                 EXCEPINFO* pExcepInfo, UINT* puArgErr) override {
     return KyDispatchTableOf<I>::Get().Invoke(static_cast<I*>(this), dispIdMember, riid, lcid, wFlags, pDispParams,
                                               pVarResult, pExcepInfo, puArgErr);
   }

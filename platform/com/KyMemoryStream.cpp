@@ -41,10 +41,17 @@ HRESULT KyMemoryStream::Write(const void* pv, ULONG cb, ULONG* pcbWritten) {
 HRESULT KyMemoryStream::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) {
   LONGLONG base;
   switch (dwOrigin) {
-    case STREAM_SEEK_SET: base = 0; break;
-    case STREAM_SEEK_CUR: base = static_cast<LONGLONG>(nPosition_); break;
-    case STREAM_SEEK_END: base = static_cast<LONGLONG>(vecData_.size()); break;
-    default: return STG_E_INVALIDFUNCTION;
+    case STREAM_SEEK_SET:
+      base = 0;
+      break;
+    case STREAM_SEEK_CUR:
+      base = static_cast<LONGLONG>(nPosition_);
+      break;
+    case STREAM_SEEK_END:
+      base = static_cast<LONGLONG>(vecData_.size());
+      break;
+    default:
+      return STG_E_INVALIDFUNCTION;
   }
   const LONGLONG move = dlibMove.QuadPart;
   if ((move < 0 && base + move < 0) || (move > 0 && static_cast<ULONGLONG>(base) + move > kMaxSize))
@@ -64,8 +71,7 @@ HRESULT KyMemoryStream::SetSize(ULARGE_INTEGER libNewSize) {
   return S_OK;
 }
 
-HRESULT KyMemoryStream::CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead,
-                               ULARGE_INTEGER* pcbWritten) {
+HRESULT KyMemoryStream::CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead, ULARGE_INTEGER* pcbWritten) {
   if (!pstm) return STG_E_INVALIDPOINTER;
   ULONGLONG n = 0;
   if (nPosition_ < vecData_.size()) n = std::min<ULONGLONG>(cb.QuadPart, vecData_.size() - nPosition_);

@@ -73,23 +73,42 @@ bool Dereference(const VARIANT* src, VARIANT& plain) {
   }
   switch (base) {
     case VT_I1:
-    case VT_UI1: plain.bVal = *src->pbVal; break;
+    case VT_UI1:
+      plain.bVal = *src->pbVal;
+      break;
     case VT_I2:
     case VT_UI2:
-    case VT_BOOL: plain.iVal = *src->piVal; break;
+    case VT_BOOL:
+      plain.iVal = *src->piVal;
+      break;
     case VT_I4:
     case VT_UI4:
     case VT_INT:
     case VT_UINT:
-    case VT_ERROR: plain.lVal = *src->plVal; break;
-    case VT_R4: plain.fltVal = *src->pfltVal; break;
-    case VT_R8: plain.dblVal = *src->pdblVal; break;
+    case VT_ERROR:
+      plain.lVal = *src->plVal;
+      break;
+    case VT_R4:
+      plain.fltVal = *src->pfltVal;
+      break;
+    case VT_R8:
+      plain.dblVal = *src->pdblVal;
+      break;
     case VT_I8:
-    case VT_UI8: plain.llVal = *src->pllVal; break;
-    case VT_BSTR: plain.bstrVal = *src->pbstrVal; break;
-    case VT_DISPATCH: plain.pdispVal = *src->ppdispVal; break;
-    case VT_UNKNOWN: plain.punkVal = *src->ppunkVal; break;
-    default: return false;
+    case VT_UI8:
+      plain.llVal = *src->pllVal;
+      break;
+    case VT_BSTR:
+      plain.bstrVal = *src->pbstrVal;
+      break;
+    case VT_DISPATCH:
+      plain.pdispVal = *src->ppdispVal;
+      break;
+    case VT_UNKNOWN:
+      plain.punkVal = *src->ppunkVal;
+      break;
+    default:
+      return false;
   }
   return true;
 }
@@ -174,22 +193,66 @@ bool EqualsIgnoreCase(const std::string& a, const char* b) {
 
 HRESULT ToNumber(const VARIANT& v, Number& n) {
   switch (v.vt) {
-    case VT_EMPTY: n.kind = Number::kSigned; n.s = 0; return S_OK;
-    case VT_BOOL: n.kind = Number::kSigned; n.s = v.boolVal ? -1 : 0; return S_OK;
-    case VT_I1: n.kind = Number::kSigned; n.s = static_cast<signed char>(v.cVal); return S_OK;
-    case VT_I2: n.kind = Number::kSigned; n.s = v.iVal; return S_OK;
-    case VT_I4: n.kind = Number::kSigned; n.s = v.lVal; return S_OK;
-    case VT_INT: n.kind = Number::kSigned; n.s = v.intVal; return S_OK;
-    case VT_I8: n.kind = Number::kSigned; n.s = v.llVal; return S_OK;
-    case VT_UI1: n.kind = Number::kUnsigned; n.u = v.bVal; return S_OK;
-    case VT_UI2: n.kind = Number::kUnsigned; n.u = v.uiVal; return S_OK;
-    case VT_UI4: n.kind = Number::kUnsigned; n.u = v.ulVal; return S_OK;
-    case VT_UINT: n.kind = Number::kUnsigned; n.u = v.uintVal; return S_OK;
-    case VT_UI8: n.kind = Number::kUnsigned; n.u = v.ullVal; return S_OK;
-    case VT_R4: n.kind = Number::kReal; n.d = v.fltVal; return S_OK;
-    case VT_R8: n.kind = Number::kReal; n.d = v.dblVal; return S_OK;
-    case VT_BSTR: return ParseNumber(v.bstrVal, n);
-    default: return DISP_E_TYPEMISMATCH;
+    case VT_EMPTY:
+      n.kind = Number::kSigned;
+      n.s = 0;
+      return S_OK;
+    case VT_BOOL:
+      n.kind = Number::kSigned;
+      n.s = v.boolVal ? -1 : 0;
+      return S_OK;
+    case VT_I1:
+      n.kind = Number::kSigned;
+      n.s = static_cast<signed char>(v.cVal);
+      return S_OK;
+    case VT_I2:
+      n.kind = Number::kSigned;
+      n.s = v.iVal;
+      return S_OK;
+    case VT_I4:
+      n.kind = Number::kSigned;
+      n.s = v.lVal;
+      return S_OK;
+    case VT_INT:
+      n.kind = Number::kSigned;
+      n.s = v.intVal;
+      return S_OK;
+    case VT_I8:
+      n.kind = Number::kSigned;
+      n.s = v.llVal;
+      return S_OK;
+    case VT_UI1:
+      n.kind = Number::kUnsigned;
+      n.u = v.bVal;
+      return S_OK;
+    case VT_UI2:
+      n.kind = Number::kUnsigned;
+      n.u = v.uiVal;
+      return S_OK;
+    case VT_UI4:
+      n.kind = Number::kUnsigned;
+      n.u = v.ulVal;
+      return S_OK;
+    case VT_UINT:
+      n.kind = Number::kUnsigned;
+      n.u = v.uintVal;
+      return S_OK;
+    case VT_UI8:
+      n.kind = Number::kUnsigned;
+      n.u = v.ullVal;
+      return S_OK;
+    case VT_R4:
+      n.kind = Number::kReal;
+      n.d = v.fltVal;
+      return S_OK;
+    case VT_R8:
+      n.kind = Number::kReal;
+      n.d = v.dblVal;
+      return S_OK;
+    case VT_BSTR:
+      return ParseNumber(v.bstrVal, n);
+    default:
+      return DISP_E_TYPEMISMATCH;
   }
 }
 
@@ -249,18 +312,24 @@ bool ToUnsigned(const Number& n, ULONGLONG hi, ULONGLONG& out) {
 
 double ToReal(const Number& n) {
   switch (n.kind) {
-    case Number::kSigned: return static_cast<double>(n.s);
-    case Number::kUnsigned: return static_cast<double>(n.u);
-    case Number::kReal: return n.d;
+    case Number::kSigned:
+      return static_cast<double>(n.s);
+    case Number::kUnsigned:
+      return static_cast<double>(n.u);
+    case Number::kReal:
+      return n.d;
   }
   return 0;
 }
 
 bool IsZero(const Number& n) {
   switch (n.kind) {
-    case Number::kSigned: return n.s == 0;
-    case Number::kUnsigned: return n.u == 0;
-    case Number::kReal: return n.d == 0;
+    case Number::kSigned:
+      return n.s == 0;
+    case Number::kUnsigned:
+      return n.u == 0;
+    case Number::kReal:
+      return n.d == 0;
   }
   return true;
 }
@@ -285,13 +354,17 @@ std::string FormatReal(double d, int digits) {
 
 HRESULT ToText(const VARIANT& v, USHORT flags, VARIANT& out) {
   switch (v.vt) {
-    case VT_EMPTY: return MakeBstr("", out);
+    case VT_EMPTY:
+      return MakeBstr("", out);
     case VT_BOOL:
       if (flags & VARIANT_ALPHABOOL) return MakeBstr(v.boolVal ? "True" : "False", out);
       return MakeBstr(v.boolVal ? "-1" : "0", out);
-    case VT_R4: return MakeBstr(FormatReal(v.fltVal, 7), out);
-    case VT_R8: return MakeBstr(FormatReal(v.dblVal, 15), out);
-    default: break;
+    case VT_R4:
+      return MakeBstr(FormatReal(v.fltVal, 7), out);
+    case VT_R8:
+      return MakeBstr(FormatReal(v.dblVal, 15), out);
+    default:
+      break;
   }
   Number n;
   const HRESULT hr = ToNumber(v, n);
@@ -338,8 +411,14 @@ HRESULT ToNumeric(const VARIANT& v, VARTYPE vt, VARIANT& out) {
   out.vt = vt;
   out.llVal = 0;
   switch (vt) {
-    case VT_I1: ok = ToSigned(n, -128, 127, s); out.cVal = static_cast<CHAR>(s); break;
-    case VT_I2: ok = ToSigned(n, -32768, 32767, s); out.iVal = static_cast<SHORT>(s); break;
+    case VT_I1:
+      ok = ToSigned(n, -128, 127, s);
+      out.cVal = static_cast<CHAR>(s);
+      break;
+    case VT_I2:
+      ok = ToSigned(n, -32768, 32767, s);
+      out.iVal = static_cast<SHORT>(s);
+      break;
     case VT_I4:
     case VT_INT:
       ok = ToSigned(n, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max(), s);
@@ -349,19 +428,34 @@ HRESULT ToNumeric(const VARIANT& v, VARTYPE vt, VARIANT& out) {
       ok = ToSigned(n, std::numeric_limits<LONGLONG>::min(), std::numeric_limits<LONGLONG>::max(), s);
       out.llVal = s;
       break;
-    case VT_UI1: ok = ToUnsigned(n, 0xFF, u); out.bVal = static_cast<BYTE>(u); break;
-    case VT_UI2: ok = ToUnsigned(n, 0xFFFF, u); out.uiVal = static_cast<USHORT>(u); break;
+    case VT_UI1:
+      ok = ToUnsigned(n, 0xFF, u);
+      out.bVal = static_cast<BYTE>(u);
+      break;
+    case VT_UI2:
+      ok = ToUnsigned(n, 0xFFFF, u);
+      out.uiVal = static_cast<USHORT>(u);
+      break;
     case VT_UI4:
-    case VT_UINT: ok = ToUnsigned(n, 0xFFFFFFFFu, u); out.ulVal = static_cast<ULONG>(u); break;
-    case VT_UI8: ok = ToUnsigned(n, std::numeric_limits<ULONGLONG>::max(), u); out.ullVal = u; break;
+    case VT_UINT:
+      ok = ToUnsigned(n, 0xFFFFFFFFu, u);
+      out.ulVal = static_cast<ULONG>(u);
+      break;
+    case VT_UI8:
+      ok = ToUnsigned(n, std::numeric_limits<ULONGLONG>::max(), u);
+      out.ullVal = u;
+      break;
     case VT_R4: {
       const double d = ToReal(n);
       ok = !std::isfinite(d) || std::fabs(d) <= std::numeric_limits<float>::max();
       out.fltVal = static_cast<float>(d);
       break;
     }
-    case VT_R8: out.dblVal = ToReal(n); break;
-    default: return DISP_E_TYPEMISMATCH;
+    case VT_R8:
+      out.dblVal = ToReal(n);
+      break;
+    default:
+      return DISP_E_TYPEMISMATCH;
   }
   return ok ? S_OK : DISP_E_OVERFLOW;
 }

@@ -18,6 +18,9 @@ using SCODE = LONG;
 using FLOAT = float;
 using DOUBLE = double;
 using CHAR = char;
+// A handle automation passes as a number: pointer-sized here, so it can carry
+// an address on 64-bit systems.
+using OLE_HANDLE = LONG_PTR;
 
 constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 constexpr VARIANT_BOOL VARIANT_FALSE = 0;

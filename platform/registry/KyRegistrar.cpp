@@ -169,8 +169,12 @@ class Parser {
 void RegisterEntries(const std::vector<Entry>& entries, KyRegistryKey& parent) {
   for (const Entry& e : entries) {
     switch (e.kind) {
-      case Entry::kValue: parent.SetValue(e.strName, e.strValue); break;
-      case Entry::kDelete: parent.DeleteSubKey(e.strName); break;
+      case Entry::kValue:
+        parent.SetValue(e.strName, e.strValue);
+        break;
+      case Entry::kDelete:
+        parent.DeleteSubKey(e.strName);
+        break;
       case Entry::kKey: {
         if (e.bForceRemove) parent.DeleteSubKey(e.strName);
         KyRegistryKey* key = parent.Create(e.strName);
@@ -202,9 +206,7 @@ void UnregisterEntries(const std::vector<Entry>& entries, KyRegistryKey& parent)
 
 }  // namespace
 
-void KyRegistrar::AddReplacement(const std::string& name, const std::string& value) {
-  mapReplacements_[name] = value;
-}
+void KyRegistrar::AddReplacement(const std::string& name, const std::string& value) { mapReplacements_[name] = value; }
 
 bool KyRegistrar::Expand(const std::string& script, std::string& out) {
   out.clear();
