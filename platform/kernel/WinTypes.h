@@ -27,8 +27,16 @@ using LRESULT = LONG_PTR;
 using HRESULT = std::int32_t;
 using COLORREF = DWORD;
 using LPVOID = void*;
+using LPCVOID = const void*;
 using LPCSTR = const char*;
 using LPSTR = char*;
+// UTF-16 text: char16_t, since Linux wchar_t is 32-bit.
+using WCHAR = char16_t;
+using LPWSTR = WCHAR*;
+using LPCWSTR = const WCHAR*;
+
+// Longest path the system's fixed path buffers hold, terminator included.
+constexpr DWORD MAX_PATH = 260;
 
 #ifndef TRUE
 #define TRUE 1
@@ -49,6 +57,11 @@ using HBITMAP = KyGdiObject*;
 using HRGN = KyGdiObject*;
 using HINSTANCE = void*;
 using HMODULE = void*;
+// Security descriptors are not supported: every creator takes null.
+struct SECURITY_ATTRIBUTES;
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+// What a failed file open returns (other creators return null).
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
 
 struct POINT {
   LONG x;
