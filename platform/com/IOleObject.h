@@ -1,5 +1,5 @@
-// Embedding a control: the control's IOleObject and the container's
-// IOleClientSite, in their slot order. This runtime uses the members that
+// Embedding a control: the control's IOleObject and IOleWindow and the
+// container's IOleClientSite, in their slot order. This runtime uses the members that
 // site, activate, size and close a control (SetClientSite, DoVerb with the
 // parent window and rectangle, SetExtent/GetExtent, GetMiscStatus, Close,
 // Update); the others answer E_NOTIMPL. Ambient properties are read through
@@ -41,9 +41,16 @@ constexpr DWORD OLEMISC_SETCLIENTSITEFIRST = 0x20000;
 
 constexpr HRESULT OLEOBJ_E_INVALIDVERB = static_cast<HRESULT>(0x80040181u);
 
+inline constexpr IID IID_IOleWindow = {0x00000114, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr IID IID_IOleClientSite = {
     0x00000118, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr IID IID_IOleObject = {0x00000112, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+// The window of an active control.
+struct IOleWindow : public IUnknown {
+  virtual HRESULT GetWindow(HWND* phwnd) = 0;
+  virtual HRESULT ContextSensitiveHelp(BOOL fEnterMode) = 0;
+};
 
 struct IOleClientSite : public IUnknown {
   virtual HRESULT SaveObject() = 0;
@@ -82,6 +89,10 @@ struct IOleObject : public IUnknown {
   virtual HRESULT SetColorScheme(LOGPALETTE* pLogpal) = 0;
 };
 
+template <>
+struct KyIidOf<IOleWindow> {
+  static constexpr const IID& value = IID_IOleWindow;
+};
 template <>
 struct KyIidOf<IOleClientSite> {
   static constexpr const IID& value = IID_IOleClientSite;

@@ -101,6 +101,13 @@ HRESULT KyControlHost::QueryControl(REFIID riid, void** ppv) const {
   return pControl_->QueryInterface(riid, ppv);
 }
 
+HWND KyControlHost::GetControlWindow() const {
+  CComPtr<IOleWindow> window;
+  HWND hWnd = nullptr;
+  if (pControl_ && SUCCEEDED(pControl_.QueryInterface(&window))) window->GetWindow(&hWnd);
+  return hWnd;
+}
+
 HRESULT KyControlHost::Advise(IUnknown* pSink, REFIID iidEvents, DWORD* pdwCookie) {
   if (!pdwCookie) return E_POINTER;
   *pdwCookie = 0;

@@ -68,6 +68,8 @@ class KyControlHost {
     return QueryControl(KyUuidOf<Q>(), reinterpret_cast<void**>(pp));
   }
   IUnknown* GetControl() const { return pControl_; }
+  // The control's window (IOleWindow), null when none.
+  HWND GetControlWindow() const;
 
   // Connects a sink to the control's connection point for iidEvents.
   HRESULT Advise(IUnknown* pSink, REFIID iidEvents, DWORD* pdwCookie);

@@ -1,7 +1,8 @@
 // The control side of embedding, for a control class T of the class library:
 //
 //   class MyControl : public CComObjectRoot, public KyDispatchImpl<IMyControl>,
-//                     public KyOleControlImpl<MyControl, &CLSID_MyControl, 131473>, ...
+//                     public KyOleControlImpl<MyControl, &CLSID_MyControl, 131473>, ... {
+//     using Interfaces = KyInterfaceList<IMyControl, IDispatch, IOleObject, IOleWindow, ...>;
 //
 // T provides the window: HWND CreateControlWindow(HWND parent, const RECT& rc)
 // makes it (null on failure) and void DestroyControlWindow() destroys it; when
@@ -17,8 +18,16 @@
 #include "platform/com/IOleObject.h"
 
 template <class T, const CLSID* pclsid, DWORD dwMiscStatus>
-class KyOleControlImpl : public IOleObject {
+class KyOleControlImpl : public IOleObject, public IOleWindow {
  public:
+  // E_FAIL while the control is not active (it has no window).
+  HRESULT GetWindow(HWND* phwnd) override {
+    if (!phwnd) return E_POINTER;
+    *phwnd = hWndControl_;
+    return hWndControl_ ? S_OK : E_FAIL;
+  }
+  HRESULT ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
   HRESULT SetClientSite(IOleClientSite* pClientSite) override {
     pSite_ = pClientSite;
     return S_OK;

@@ -1,11 +1,13 @@
 // The test server module: object map and entry points.
 #include "platform/com/KyComModule.h"
 #include "tests/com/module/Counter.h"
+#include "tests/com/module/TestControl.h"
 
 namespace {
 
 const KyObjectMapEntry kObjectMap[] = {
     KyObjectEntry<Counter>(kCoclass_Counter),
+    KyObjectEntry<TestControl>(kCoclass_TestControl),
     KyObjectEntry<Counter>(kCoclass_Token),
 };
 
