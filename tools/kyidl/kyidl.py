@@ -283,7 +283,7 @@ def parse(text):
         else:
             raise DescriptionError("line %d: unknown item '%s'" % (number, head))
     if block:
-        raise DescriptionError("missing 'end' of %s" % block[1][0] if block[0] == "enum" else block[1].name)
+        raise DescriptionError("missing 'end' of %s" % (block[1][0] if block[0] == "enum" else block[1].name))
     if not lib.name:
         raise DescriptionError("no 'library' line")
     if not lib.appid:
@@ -303,7 +303,7 @@ def parse_params(lib, text, number):
         return []
     params = []
     for piece in text.split(","):
-        m = re.match(r"^(.+?)\s*([A-Za-z_][A-Za-z0-9_]*)$", piece.strip())
+        m = re.match(r"^(.+?[\s*])\s*([A-Za-z_][A-Za-z0-9_]*)$", piece.strip())
         if not m:
             raise DescriptionError("line %d: malformed parameter '%s'" % (number, piece.strip()))
         params.append(Param(Type(lib, m.group(1).strip(), number), m.group(2)))
