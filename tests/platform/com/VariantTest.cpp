@@ -186,6 +186,7 @@ TEST(VariantTest, ChangeTypeIgnoresTheProcessLocale) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = old ? old : "C";
   std::string localeDir;
+  std::string oldLocPath;
   if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
     // Not installed: compile one from the system's locale sources.
     char folder[] = "/tmp/kylocale-XXXXXX";
@@ -193,6 +194,7 @@ TEST(VariantTest, ChangeTypeIgnoresTheProcessLocale) {
     localeDir = folder;
     const std::string cmd = std::string("localedef -i de_DE -f UTF-8 ") + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "no locale with a decimal comma can be had";
+    if (const char* old = std::getenv("LOCPATH")) oldLocPath = old;
     ::setenv("LOCPATH", folder, 1);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no locale with a decimal comma can be had";
   }
@@ -209,7 +211,13 @@ TEST(VariantTest, ChangeTypeIgnoresTheProcessLocale) {
   VariantClear(&r);
   VariantClear(&s);
   std::setlocale(LC_NUMERIC, saved.c_str());
-  if (!localeDir.empty()) std::filesystem::remove_all(localeDir);
+  if (!localeDir.empty()) {
+    if (oldLocPath.empty())
+      ::unsetenv("LOCPATH");
+    else
+      ::setenv("LOCPATH", oldLocPath.c_str(), 1);
+    std::filesystem::remove_all(localeDir);
+  }
 }
 
 TEST(VariantTest, ChangeTypeInPlaceAndThroughReferences) {
