@@ -308,11 +308,13 @@ void DrawCap(cairo_t* cr, LineCap cap, double px, double py, double dx, double d
     cairo_arc(cr, px, py, half, 0, 2 * M_PI);
     cairo_close_path(cr);
   } else if (cap == LineCapSquare) {
+    // The square reaches back over the line's end as well, so no seam shows
+    // between the two shapes.
     const double nx = -dy * half, ny = dx * half;
-    cairo_move_to(cr, px + nx, py + ny);
+    cairo_move_to(cr, px + nx - dx * half, py + ny - dy * half);
     cairo_line_to(cr, px + nx + dx * half, py + ny + dy * half);
     cairo_line_to(cr, px - nx + dx * half, py - ny + dy * half);
-    cairo_line_to(cr, px - nx, py - ny);
+    cairo_line_to(cr, px - nx - dx * half, py - ny - dy * half);
     cairo_close_path(cr);
   }
 }
