@@ -130,7 +130,9 @@ void KyDeviceContext::Release() {
 }
 
 std::shared_ptr<KyPixelBuffer> KyGetDcPixels(HDC dc) {
-  if (!dc || !dc->bitmap) return nullptr;
+  // The placeholder of a DC without a bitmap of its own is shared by every
+  // such DC: nothing draws into it.
+  if (!dc || !dc->bitmap || dc->bitmap->stock) return nullptr;
   return dc->bitmap->pixels;
 }
 

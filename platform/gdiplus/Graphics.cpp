@@ -507,7 +507,9 @@ bool IsTranslation(const double* m) { return m[0] == 1 && m[1] == 0 && m[2] == 0
 }  // namespace
 
 Graphics::Graphics(HDC hdc) : pCache_(std::make_unique<KyGraphicsCache>()) {
-  if (!hdc || !KyGetDcPixels(hdc)) {
+  // A DC without a bitmap yet is accepted: calls draw into whatever bitmap
+  // it holds when they run, and do nothing while it holds none.
+  if (!hdc) {
     lastResult_ = InvalidParameter;
     return;
   }

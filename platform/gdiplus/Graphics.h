@@ -8,8 +8,10 @@
 // unusable. Each drawing call ends with the pixels written, so the target's
 // memory can be read or blitted at once (no Flush needed).
 //
-// GetHDC returns a device context drawing into the same pixels; it may be
-// used at any time and ReleaseHDC is optional.
+// A Graphics on a device context draws into the bitmap selected into the DC
+// at the time of each call (nothing while none is). GetHDC returns a device
+// context drawing into the same pixels; it may be used at any time and
+// ReleaseHDC is optional.
 //
 // One thread at a time, like the platform's.
 #pragma once

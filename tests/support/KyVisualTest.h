@@ -8,6 +8,8 @@
 //
 // Text cases call KyPinTestFonts first, so only the fonts the tests install
 // (fonts-dejavu-core, fonts-nanum) are seen, whatever else the machine has.
+// Sanitizer builds: tests/support/lsan.supp silences fontconfig's
+// configuration, which lives until the process ends.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -216,6 +216,23 @@ TEST(GraphicsTest, ImageHdcDrawsIntoTheImage) {
   EXPECT_EQ(c.GetValue(), 0xFF000000u);
 }
 
+TEST(GraphicsTest, AGraphicsOnADcDrawsIntoTheBitmapSelectedAtEachCall) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  Graphics g(dc);
+  SolidBrush brush(Color(255, 0, 128, 255));
+  EXPECT_NE(g.FillRectangle(&brush, 0, 0, 4, 4), Ok);  // no bitmap yet: nothing to draw into
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  EXPECT_EQ(g.FillRectangle(&brush, 0, 0, 4, 4), Ok);
+  EXPECT_EQ(static_cast<const std::uint32_t*>(bits)[5] & 0xFFFFFF, 0x0080FFu);
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
 TEST(GraphicsTest, EncodersAreListedInOneBlock) {
   UINT count = 0, size = 0;
   ASSERT_EQ(GetImageEncodersSize(&count, &size), Ok);
