@@ -30,16 +30,18 @@ Region::Region(const GraphicsPath* path) {
   pPath_.reset(path->Clone());
 }
 
+Region::Region(HRGN hrgn) {
+  KyGdiRegion* r = KyAsRegion(hrgn);
+  if (!r) {
+    lastResult_ = InvalidParameter;
+    return;
+  }
+  pSpans_ = std::make_unique<KyRegionSpans>(r->spans);
+}
+
 Region::~Region() = default;
 
-Region* Region::FromHRGN(HRGN hrgn) {
-  KyGdiRegion* r = KyAsRegion(hrgn);
-  if (!r) return nullptr;
-  auto* region = new Region;
-  region->bInfinite_ = false;
-  region->pSpans_ = std::make_unique<KyRegionSpans>(r->spans);
-  return region;
-}
+Region* Region::FromHRGN(HRGN hrgn) { return KyAsRegion(hrgn) ? new Region(hrgn) : nullptr; }
 
 Region* Region::Clone() const {
   auto* r = new Region;

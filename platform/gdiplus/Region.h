@@ -21,6 +21,8 @@ class Region {
   explicit Region(const RectF& rect);
   explicit Region(const Rect& rect);
   explicit Region(const GraphicsPath* path);
+  // A copy of a GDI region's pixels (status InvalidParameter when hrgn is none).
+  explicit Region(HRGN hrgn);
   ~Region();
   Region(const Region&) = delete;
   Region& operator=(const Region&) = delete;

@@ -333,6 +333,20 @@ TEST(KyDrawingSurfaceTest, HdcDrawsIntoTheSamePixels) {
   EXPECT_EQ(f.At(5, 15), static_cast<unsigned>(0xDC1414));
 }
 
+TEST(KyDrawingSurfaceTest, DrawingBetweenResizeAndReattachIsHarmless) {
+  // The renderer resizes its images and then re-attaches their surfaces; a
+  // draw in between goes to the old, released pixels and touches nothing else.
+  SurfaceFixture f(20, 20);
+  ASSERT_TRUE(f.B().Resize(nullptr, 30, 30));
+  std::memset(f.B().GetBits(), 0xFF, static_cast<size_t>(f.B().GetStride()) * 30);
+  f.S().SetFillColor(255, kRed);
+  f.S().FillRect(0, 0, 20, 20);
+  EXPECT_EQ(f.At(5, 5), 0xFFFFFFu);
+  f.S().AttachDc(f.B().GetMemDC());
+  f.S().FillRect(0, 0, 20, 20);
+  EXPECT_EQ(f.At(5, 5), static_cast<unsigned>(0xDC1414));
+}
+
 TEST(KyDrawingSurfaceTest, AttachingTheHeldGraphicsKeepsIt) {
   Bitmap image(10, 10, PixelFormat32bppARGB);
   KyDrawingSurface s(true);
