@@ -134,8 +134,16 @@ void HaloLabels(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FillPolygons)->ArgNames({"polygons", "size"})->Args({100000, 8})->Args({100000, 16})->Args({10000, 64})
+BENCHMARK(FillPolygons)
+    ->ArgNames({"polygons", "size"})
+    ->Args({100000, 8})
+    ->Args({100000, 16})
+    ->Args({10000, 64})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(StrokePolylines)->ArgNames({"polylines", "size"})->Args({100000, 16})->Args({100000, 32})->Args({10000, 128})
+BENCHMARK(StrokePolylines)
+    ->ArgNames({"polylines", "size"})
+    ->Args({100000, 16})
+    ->Args({100000, 32})
+    ->Args({10000, 128})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(HaloLabels)->ArgNames({"labels"})->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

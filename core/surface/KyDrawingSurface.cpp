@@ -85,8 +85,7 @@ void KyDrawingSurface::SetTextColor(BYTE alpha, COLORREF color) { pTextBrush_->S
 
 void KyDrawingSurface::SetAntiAliasText(bool on) {
   bAntiAliasText_ = on;
-  if (pGraphics_)
-    pGraphics_->SetTextRenderingHint(on ? TextRenderingHintAntiAlias : TextRenderingHintAntiAliasGridFit);
+  if (pGraphics_) pGraphics_->SetTextRenderingHint(on ? TextRenderingHintAntiAlias : TextRenderingHintAntiAliasGridFit);
 }
 
 void KyDrawingSurface::SetFont(const WCHAR* family, float size, int style) {
@@ -208,8 +207,8 @@ void KyDrawingSurface::DrawTextInRect(const WCHAR* text, int x, int y, int width
                          pTextBrush_);
 }
 
-void KyDrawingSurface::DrawHaloText(const WCHAR* text, int x, int y, COLORREF textColor, COLORREF haloColor,
-                                    BYTE alpha, int alignment) {
+void KyDrawingSurface::DrawHaloText(const WCHAR* text, int x, int y, COLORREF textColor, COLORREF haloColor, BYTE alpha,
+                                    int alignment) {
   static const int kOffsets[8][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   SetTextColor(alpha, haloColor);
   for (const auto& d : kOffsets) DrawText(text, x + d[0], y + d[1], alignment);

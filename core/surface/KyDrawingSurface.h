@@ -66,8 +66,7 @@ class KyDrawingSurface {
   void DrawTextInRect(const WCHAR* text, int x, int y, int width, int height, int alignment, int lineAlignment);
   // Eight copies in the halo colour at the one-pixel neighbours, then the
   // text in its colour, all with alpha; the text brush keeps the text colour.
-  void DrawHaloText(const WCHAR* text, int x, int y, COLORREF textColor, COLORREF haloColor, BYTE alpha,
-                    int alignment);
+  void DrawHaloText(const WCHAR* text, int x, int y, COLORREF textColor, COLORREF haloColor, BYTE alpha, int alignment);
   // Width (+3) and height of the text's character cells, truncated; always true.
   bool MeasureText(const WCHAR* text, int* width, int* height);
   // Integer bounds of the text's glyph outlines laid out at 0, 0 with the

@@ -40,9 +40,9 @@ class KyMemoryBitmap {
  private:
   HBITMAP hBitmap_ = nullptr;  // the DIB section, selected into hMemDC_
   HDC hMemDC_ = nullptr;
-  int nWidth_ = -1;            // pixels; -1 without a bitmap
+  int nWidth_ = -1;  // pixels; -1 without a bitmap
   int nHeight_ = -1;
-  BYTE nBitsPerPixel_;         // 24 or 32, fixed at construction
-  BITMAPINFO bmInfo_{};        // describes the bitmap for creation and blits
-  void* pBits_ = nullptr;      // owned by the DIB section
+  BYTE nBitsPerPixel_;     // 24 or 32, fixed at construction
+  BITMAPINFO bmInfo_{};    // describes the bitmap for creation and blits
+  void* pBits_ = nullptr;  // owned by the DIB section
 };

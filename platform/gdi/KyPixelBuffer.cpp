@@ -115,8 +115,7 @@ void KyPixelBuffer::ReadPremultiplied(int x, int y, int n, std::uint32_t* out) c
         out[i + 3] = (w2 >> 8) | 0xFF000000u;
       }
       for (; i + 1 < n; ++i, p += 3) out[i] = (Load32(p) & 0x00FFFFFFu) | 0xFF000000u;
-      for (; i < n; ++i, p += 3)
-        out[i] = 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+      for (; i < n; ++i, p += 3) out[i] = 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
       break;
     }
     case KyPixelFormat::Bgrx32: {

@@ -28,8 +28,8 @@ struct KyPixelBuffer {
   KyPixelFormat format = KyPixelFormat::Bgrx32;
   int width = 0;
   int height = 0;
-  std::uint8_t* top = nullptr;  // first byte of the top row
-  std::ptrdiff_t stride = 0;    // bytes from a row to the one below it
+  std::uint8_t* top = nullptr;   // first byte of the top row
+  std::ptrdiff_t stride = 0;     // bytes from a row to the one below it
   std::vector<RGBQUAD> palette;  // indexed formats
   void* owned = nullptr;         // freed with the buffer; null for wrapped memory
 

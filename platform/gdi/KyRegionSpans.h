@@ -8,8 +8,8 @@
 #include "platform/kernel/WinTypes.h"
 
 struct KyRegionSpans {
-  int nTop = 0;                          // row of rows[0]
-  std::vector<std::vector<int>> rows;    // boundaries per row, from nTop down
+  int nTop = 0;                        // row of rows[0]
+  std::vector<std::vector<int>> rows;  // boundaries per row, from nTop down
 
   static KyRegionSpans FromRect(int left, int top, int right, int bottom);
   // Pixels whose centre lies inside the polygon (even-odd or non-zero).

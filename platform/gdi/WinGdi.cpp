@@ -83,10 +83,10 @@ bool ClippedCopy(const KyPixelBuffer& src, int sx, int sy, KyPixelBuffer& dst, i
   if (!dst.IsWritable()) return false;
   long long left = std::max<long long>({x, 0LL, static_cast<long long>(x) - sx});
   long long top = std::max<long long>({y, 0LL, static_cast<long long>(y) - sy});
-  long long right = std::min<long long>({static_cast<long long>(x) + w, dst.width,
-                                         static_cast<long long>(x) - sx + src.width});
-  long long bottom = std::min<long long>({static_cast<long long>(y) + h, dst.height,
-                                          static_cast<long long>(y) - sy + src.height});
+  long long right =
+      std::min<long long>({static_cast<long long>(x) + w, dst.width, static_cast<long long>(x) - sx + src.width});
+  long long bottom =
+      std::min<long long>({static_cast<long long>(y) + h, dst.height, static_cast<long long>(y) - sy + src.height});
   if (right <= left || bottom <= top) return true;
   CopyBlock(src, static_cast<int>(left - x + sx), static_cast<int>(top - y + sy), dst, static_cast<int>(left),
             static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top));
@@ -160,8 +160,7 @@ KyGdiBitmap* KyAsBitmap(HGDIOBJ object) {
 }
 
 KyGdiRegion* KyAsRegion(HGDIOBJ object) {
-  return object && object->kind == KyGdiKind::Region && !object->deleted ? static_cast<KyGdiRegion*>(object)
-                                                                          : nullptr;
+  return object && object->kind == KyGdiKind::Region && !object->deleted ? static_cast<KyGdiRegion*>(object) : nullptr;
 }
 
 HDC CreateCompatibleDC(HDC /*reference*/) {
@@ -189,8 +188,8 @@ HBITMAP CreateDIBSection(HDC /*dc*/, const BITMAPINFO* info, UINT usage, void** 
     return nullptr;
   if (h.biHeight == static_cast<LONG>(0x80000000)) return nullptr;
   const int height = h.biHeight > 0 ? h.biHeight : -h.biHeight;
-  auto pixels = KyPixelBuffer::Allocate(h.biBitCount == 24 ? KyPixelFormat::Bgr24 : KyPixelFormat::Bgrx32,
-                                        h.biWidth, height, h.biHeight > 0);
+  auto pixels = KyPixelBuffer::Allocate(h.biBitCount == 24 ? KyPixelFormat::Bgr24 : KyPixelFormat::Bgrx32, h.biWidth,
+                                        height, h.biHeight > 0);
   if (!pixels) return nullptr;
   auto* bitmap = new KyGdiBitmap;
   bitmap->pixels = std::move(pixels);

@@ -130,8 +130,8 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
     if (cache.pDirectTarget != owner || !cache.pDirectSurface) {
       if (cache.pDirectSurface) cairo_surface_destroy(cache.pDirectSurface);
       cache.pDirectSurface = cairo_image_surface_create_for_data(
-          target.top, target.format == KyPixelFormat::Pargb32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-          target.width, target.height, static_cast<int>(target.stride));
+          target.top, target.format == KyPixelFormat::Pargb32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, target.width,
+          target.height, static_cast<int>(target.stride));
       cache.pDirectTarget = owner;
     }
     surface = cache.pDirectSurface;
@@ -153,7 +153,8 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
     scratchStride = cache.nScratchWidth;
     cairo_surface_flush(surface);
     for (int r = 0; r < bh; ++r)
-      target.ReadPremultiplied(box.x0, box.y0 + r, bw, cache.vecScratch.data() + static_cast<size_t>(r) * scratchStride);
+      target.ReadPremultiplied(box.x0, box.y0 + r, bw,
+                               cache.vecScratch.data() + static_cast<size_t>(r) * scratchStride);
     cairo_surface_mark_dirty_rectangle(surface, 0, 0, bw, bh);
     cairo_surface_set_device_offset(surface, -box.x0, -box.y0);
   }
@@ -199,9 +200,7 @@ struct DevPath {
   std::vector<BYTE> types;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds of the points (curves lie inside)
   bool Empty() const { return types.empty(); }
-  bool Huge() const {
-    return std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)}) > kSafeCoordinate;
-  }
+  bool Huge() const { return std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)}) > kSafeCoordinate; }
 };
 
 bool ToDevice(const GraphicsPath& path, const double* m, DevPath& out) {
@@ -447,7 +446,7 @@ bool SetBrush(cairo_t* cr, const Brush* brush, const double* m) {
       AddStop(p, 0, colours[0].GetValue());
       AddStop(p, 1, colours[1].GetValue());
       const WrapMode w = b->GetWrapMode();
-      cairo_pattern_set_extend(p, w == WrapModeTile ? CAIRO_EXTEND_REPEAT
+      cairo_pattern_set_extend(p, w == WrapModeTile    ? CAIRO_EXTEND_REPEAT
                                   : w == WrapModeClamp ? CAIRO_EXTEND_PAD
                                                        : CAIRO_EXTEND_REFLECT);
       cairo_set_source(cr, p);
@@ -703,7 +702,9 @@ Status Graphics::DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2) {
   return DrawLine(pen, REAL(x1), REAL(y1), REAL(x2), REAL(y2));
 }
 
-Status Graphics::DrawLine(const Pen* pen, const PointF& a, const PointF& b) { return DrawLine(pen, a.X, a.Y, b.X, b.Y); }
+Status Graphics::DrawLine(const Pen* pen, const PointF& a, const PointF& b) {
+  return DrawLine(pen, a.X, a.Y, b.X, b.Y);
+}
 
 Status Graphics::DrawLine(const Pen* pen, const Point& a, const Point& b) { return DrawLine(pen, a.X, a.Y, b.X, b.Y); }
 
@@ -748,7 +749,9 @@ Status Graphics::DrawRectangle(const Pen* pen, INT x, INT y, INT width, INT heig
   return DrawRectangle(pen, REAL(x), REAL(y), REAL(width), REAL(height));
 }
 
-Status Graphics::DrawRectangle(const Pen* pen, const Rect& r) { return DrawRectangle(pen, r.X, r.Y, r.Width, r.Height); }
+Status Graphics::DrawRectangle(const Pen* pen, const Rect& r) {
+  return DrawRectangle(pen, r.X, r.Y, r.Width, r.Height);
+}
 
 Status Graphics::DrawRectangle(const Pen* pen, const RectF& r) {
   return DrawRectangle(pen, r.X, r.Y, r.Width, r.Height);
@@ -890,13 +893,16 @@ Status Graphics::FillEllipse(const Brush* brush, INT x, INT y, INT width, INT he
   return FillEllipse(brush, REAL(x), REAL(y), REAL(width), REAL(height));
 }
 
-Status Graphics::FillEllipse(const Brush* brush, const Rect& r) { return FillEllipse(brush, r.X, r.Y, r.Width, r.Height); }
+Status Graphics::FillEllipse(const Brush* brush, const Rect& r) {
+  return FillEllipse(brush, r.X, r.Y, r.Width, r.Height);
+}
 
 Status Graphics::FillEllipse(const Brush* brush, const RectF& r) {
   return FillEllipse(brush, r.X, r.Y, r.Width, r.Height);
 }
 
-Status Graphics::FillPie(const Brush* brush, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle) {
+Status Graphics::FillPie(const Brush* brush, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                         REAL sweepAngle) {
   GraphicsPath path;
   if (path.AddPie(x, y, width, height, startAngle, sweepAngle) != Ok) return SetStatus(InvalidParameter);
   return FillPathImpl(brush, path);
@@ -980,16 +986,16 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region) {
 
 // --- text --------------------------------------------------------------
 
-Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font, const RectF& layout,
-                                bool pointLayout, const StringFormat* format, const Brush* brush) {
+Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font, const RectF& layout, bool pointLayout,
+                                const StringFormat* format, const Brush* brush) {
   auto target = Target();
   if (!target || !text || !font || !brush || !font->IsAvailable() || !FiniteRect(layout) || layout.Width < 0 ||
       layout.Height < 0)
     return SetStatus(InvalidParameter);
   const int n = KyUtf16Length(text, length);
   if (n == 0) return Ok;
-  const bool mono = nTextHint_ == TextRenderingHintSingleBitPerPixel ||
-                    nTextHint_ == TextRenderingHintSingleBitPerPixelGridFit;
+  const bool mono =
+      nTextHint_ == TextRenderingHintSingleBitPerPixel || nTextHint_ == TextRenderingHintSingleBitPerPixelGridFit;
   const bool hinted = nTextHint_ != TextRenderingHintAntiAlias && nTextHint_ != TextRenderingHintSingleBitPerPixel;
   const KyTextStyle style{font->GetEngineFamily(), font->GetPixelSize(), font->GetStyle()};
   const RectF place = pointLayout ? RectF(layout.X, layout.Y, 0, 0) : layout;
@@ -1066,12 +1072,10 @@ Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, con
 
 Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, const RectF& layoutRect,
                             const StringFormat* format, const Brush* brush) {
-  return DrawStringImpl(text, length, font, layoutRect, layoutRect.Width == 0 && layoutRect.Height == 0, format,
-                        brush);
+  return DrawStringImpl(text, length, font, layoutRect, layoutRect.Width == 0 && layoutRect.Height == 0, format, brush);
 }
 
-Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, const PointF& origin,
-                            const Brush* brush) {
+Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, const PointF& origin, const Brush* brush) {
   return DrawString(text, length, font, origin, nullptr, brush);
 }
 
@@ -1168,8 +1172,8 @@ Status Graphics::DrawImageImpl(Image* image, const RectF& dest, double sx, doubl
   cairo_surface_t* surface = nullptr;
   if (source->IsCairoNative() && source != target) {
     surface = cairo_image_surface_create_for_data(
-        source->top, source->format == KyPixelFormat::Pargb32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-        source->width, source->height, static_cast<int>(source->stride));
+        source->top, source->format == KyPixelFormat::Pargb32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, source->width,
+        source->height, static_cast<int>(source->stride));
   } else {
     double bx[4] = {double(box.x0), double(box.x1), double(box.x1), double(box.x0)};
     double by[4] = {double(box.y0), double(box.y0), double(box.y1), double(box.y1)};

@@ -154,9 +154,9 @@ class Graphics {
   Status DrawStringImpl(const WCHAR* text, INT length, const Font* font, const RectF& layout, bool pointLayout,
                         const StringFormat* format, const Brush* brush);
 
-  HDC hdc_ = nullptr;                       // the DC drawn into (referenced), or null
-  std::shared_ptr<KyPixelBuffer> pImage_;   // the image's pixels when made on an image
-  HDC hImageDc_ = nullptr;                  // made on demand by GetHDC for an image
+  HDC hdc_ = nullptr;                      // the DC drawn into (referenced), or null
+  std::shared_ptr<KyPixelBuffer> pImage_;  // the image's pixels when made on an image
+  HDC hImageDc_ = nullptr;                 // made on demand by GetHDC for an image
   Matrix matWorld_;
   SmoothingMode nSmoothing_ = SmoothingModeNone;
   TextRenderingHint nTextHint_ = TextRenderingHintSystemDefault;

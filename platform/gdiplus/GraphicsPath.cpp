@@ -217,8 +217,7 @@ Status GraphicsPath::AddBezier(REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL
 }
 
 Status GraphicsPath::AddBeziers(const PointF* points, INT count) {
-  if (!points || count < 4 || (count - 1) % 3 != 0 || !FinitePoints(points, count))
-    return SetStatus(InvalidParameter);
+  if (!points || count < 4 || (count - 1) % 3 != 0 || !FinitePoints(points, count)) return SetStatus(InvalidParameter);
   ConnectTo(points[0]);
   for (INT i = 1; i < count; ++i) {
     vecPoints_.push_back(points[i]);

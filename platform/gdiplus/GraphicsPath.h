@@ -73,8 +73,8 @@ class GraphicsPath {
                    const Rect& layoutRect, const StringFormat* format);
   Status AddString(const WCHAR* text, INT length, const FontFamily* family, INT style, REAL emSize,
                    const PointF& origin, const StringFormat* format);
-  Status AddString(const WCHAR* text, INT length, const FontFamily* family, INT style, REAL emSize,
-                   const Point& origin, const StringFormat* format);
+  Status AddString(const WCHAR* text, INT length, const FontFamily* family, INT style, REAL emSize, const Point& origin,
+                   const StringFormat* format);
 
   Status Transform(const Matrix* matrix);
   // Bounds of the curves (not of the control points); with a pen, widened

@@ -63,7 +63,8 @@ Status FromFreeImage(FIBITMAP* dib, KyDecodedImage* out) {
 // 24- or 32-bit FreeImage copy of the pixels (32 with straight alpha).
 FIBITMAP* ToFreeImage(const KyPixelBuffer& pixels, bool keepAlpha) {
   const int w = pixels.width, h = pixels.height;
-  FIBITMAP* dib = FreeImage_Allocate(w, h, keepAlpha ? 32 : 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
+  FIBITMAP* dib =
+      FreeImage_Allocate(w, h, keepAlpha ? 32 : 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
   if (!dib) return nullptr;
   std::vector<std::uint32_t> row(static_cast<size_t>(w));
   for (int y = 0; y < h; ++y) {

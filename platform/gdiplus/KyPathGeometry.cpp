@@ -41,7 +41,8 @@ int CubicExtrema(double p0, double p1, double p2, double p3, double* t) {
 void FlattenCubic(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3,
                   double tolerance, std::vector<double>& out) {
   // Enough segments that the chord error stays below the tolerance.
-  const double dd = std::max(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2), std::hypot(x1 - 2 * x2 + x3, y1 - 2 * y2 + y3));
+  const double dd =
+      std::max(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2), std::hypot(x1 - 2 * x2 + x3, y1 - 2 * y2 + y3));
   int n = static_cast<int>(std::ceil(std::sqrt(0.75 * dd / std::max(tolerance, 1e-6))));
   n = std::clamp(n, 1, 100000);
   for (int i = 1; i <= n; ++i) {
@@ -53,8 +54,7 @@ void FlattenCubic(double x0, double y0, double x1, double y1, double x2, double 
 
 }  // namespace
 
-bool KyCurveBounds(const double* xy, const BYTE* types, size_t count, double* x0, double* y0, double* x1,
-                   double* y1) {
+bool KyCurveBounds(const double* xy, const BYTE* types, size_t count, double* x0, double* y0, double* x1, double* y1) {
   if (count == 0) return false;
   double b[4] = {xy[0], xy[1], xy[0], xy[1]};
   for (size_t i = 0; i < count; ++i) {
@@ -90,8 +90,8 @@ bool KyCurveBounds(const double* xy, const BYTE* types, size_t count, double* x0
   return true;
 }
 
-bool KyCurveBounds(const std::vector<Gdiplus::PointF>& points, const std::vector<BYTE>& types, double* x0,
-                   double* y0, double* x1, double* y1) {
+bool KyCurveBounds(const std::vector<Gdiplus::PointF>& points, const std::vector<BYTE>& types, double* x0, double* y0,
+                   double* x1, double* y1) {
   std::vector<double> xy;
   xy.reserve(points.size() * 2);
   for (const auto& p : points) {

@@ -14,11 +14,9 @@ struct KyPolyFigure {
 
 // Bounds of the curves of a path (Bezier extrema, not control points).
 // False for an empty path.
-bool KyCurveBounds(const std::vector<Gdiplus::PointF>& points, const std::vector<BYTE>& types, double* x0,
-                   double* y0, double* x1, double* y1);
-bool KyCurveBounds(const double* xy, const BYTE* types, size_t count, double* x0, double* y0, double* x1,
-                   double* y1);
+bool KyCurveBounds(const std::vector<Gdiplus::PointF>& points, const std::vector<BYTE>& types, double* x0, double* y0,
+                   double* x1, double* y1);
+bool KyCurveBounds(const double* xy, const BYTE* types, size_t count, double* x0, double* y0, double* x1, double* y1);
 // Splits a path (interleaved x, y) into flattened figures; tolerance in the
 // path's units.
-void KyFlattenPath(const double* xy, const BYTE* types, size_t count, double tolerance,
-                   std::vector<KyPolyFigure>& out);
+void KyFlattenPath(const double* xy, const BYTE* types, size_t count, double tolerance, std::vector<KyPolyFigure>& out);

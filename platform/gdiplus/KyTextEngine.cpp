@@ -42,7 +42,8 @@ PangoContext* ContextFor(bool hinted, bool mono) {
   if (t_fonts.nGeneration != generation || !t_fonts.pMap) {
     t_fonts.Reset();
     t_fonts.pMap = pango_cairo_font_map_new();
-    if (PANGO_IS_FC_FONT_MAP(t_fonts.pMap)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(t_fonts.pMap), FcConfigGetCurrent());
+    if (PANGO_IS_FC_FONT_MAP(t_fonts.pMap))
+      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(t_fonts.pMap), FcConfigGetCurrent());
     t_fonts.nGeneration = generation;
   }
   const int index = (hinted ? 1 : 0) | (mono ? 2 : 0);
@@ -166,8 +167,8 @@ std::unique_ptr<KyTextLayout> KyTextLayout::Create(const WCHAR* text, int length
   t->vecByteOfUnit_.resize(static_cast<size_t>(n) + 1);
   for (int i = 0; i < n; ++i) {
     t->vecByteOfUnit_[static_cast<size_t>(i)] = static_cast<int>(t->strUtf8_.size());
-    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 &&
-                      text[i + 1] <= 0xDFFF;
+    const bool pair =
+        text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
     t->strUtf8_ += KyUtf16ToUtf8(text + i, pair ? 2 : 1);
     if (pair) t->vecByteOfUnit_[static_cast<size_t>(++i)] = static_cast<int>(t->strUtf8_.size());
   }
@@ -191,7 +192,8 @@ std::unique_ptr<KyTextLayout> KyTextLayout::Create(const WCHAR* text, int length
   pango_font_description_free(desc);
   if (style.style & (FontStyleUnderline | FontStyleStrikeout)) {
     PangoAttrList* attrs = pango_attr_list_new();
-    if (style.style & FontStyleUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (style.style & FontStyleUnderline)
+      pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (style.style & FontStyleStrikeout) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
     pango_layout_set_attributes(t->pLayout_, attrs);
     pango_attr_list_unref(attrs);
@@ -204,8 +206,8 @@ KyTextLayout::~KyTextLayout() {
   if (pContext_) g_object_unref(pContext_);
 }
 
-bool KyTextLayout::SameAs(const std::u16string& text, const KyTextStyle& style, const StringFormat* format,
-                          bool hinted, bool mono, const RectF& layout) const {
+bool KyTextLayout::SameAs(const std::u16string& text, const KyTextStyle& style, const StringFormat* format, bool hinted,
+                          bool mono, const RectF& layout) const {
   if (pContext_ != ContextFor(hinted, mono)) return false;  // made on another thread or configuration
   const int align = format ? format->GetAlignment() : 0;
   const int lineAlign = format ? format->GetLineAlignment() : 0;

@@ -103,8 +103,7 @@ Status Matrix::Rotate(REAL angle, MatrixOrder order) {
 }
 
 Status Matrix::RotateAt(REAL angle, const PointF& center, MatrixOrder order) {
-  if (!std::isfinite(angle) || !std::isfinite(center.X) || !std::isfinite(center.Y))
-    return SetStatus(InvalidParameter);
+  if (!std::isfinite(angle) || !std::isfinite(center.X) || !std::isfinite(center.Y)) return SetStatus(InvalidParameter);
   const double a = angle * kPi / 180.0;
   const double c = std::cos(a), s = std::sin(a);
   const double cx = center.X, cy = center.Y;

@@ -19,8 +19,7 @@ Region::Region(const RectF& rect) : pPath_(std::make_unique<GraphicsPath>(FillMo
   if (pPath_->AddRectangle(rect) != Ok) lastResult_ = InvalidParameter;
 }
 
-Region::Region(const Rect& rect)
-    : Region(RectF(REAL(rect.X), REAL(rect.Y), REAL(rect.Width), REAL(rect.Height))) {}
+Region::Region(const Rect& rect) : Region(RectF(REAL(rect.X), REAL(rect.Y), REAL(rect.Width), REAL(rect.Height))) {}
 
 Region::Region(const GraphicsPath* path) {
   if (!path) {

@@ -81,8 +81,8 @@ void KyPinTestFontsWithoutDotum() {
     return ::testing::AssertionSuccess();
   }
   KyRgbaImage expected;
-  const std::string actualPath = OutputDir() + "/" + name + "-" + std::to_string(view.width) + "x" +
-                                 std::to_string(view.height) + ".actual.png";
+  const std::string actualPath =
+      OutputDir() + "/" + name + "-" + std::to_string(view.width) + "x" + std::to_string(view.height) + ".actual.png";
   if (!KyReadPng(reference, &expected)) {
     KyWritePng(actualPath, actual);
     return ::testing::AssertionFailure() << "no reference " << reference << " (actual written to " << actualPath

@@ -1,5 +1,3 @@
-#include "core/surface/KyDrawingSurface.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/surface/KyDrawingSurface.h"
 #include "core/surface/KyMemoryBitmap.h"
 #include "tests/support/KyVisualTest.h"
 
@@ -247,7 +246,7 @@ TEST(KyDrawingSurfaceTest, MeasuresTextCellsPlusThree) {
   EXPECT_TRUE(f.S().MeasureText(u"M", &w1, &h1));
   EXPECT_TRUE(f.S().MeasureText(u"MM", &w2, &h2));
   EXPECT_EQ(h1, h2);
-  EXPECT_GE(h1, 20);      // one line of a 20-pixel font
+  EXPECT_GE(h1, 20);  // one line of a 20-pixel font
   EXPECT_LT(h1, 30);
   EXPECT_EQ(w2 - w1, w1 - 3);  // cells add up; the 3 is added once
   int we = -1, he = -1;

@@ -1,5 +1,3 @@
-#include "core/surface/KyMapImageFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/surface/KyMapImageFile.h"
 #include "core/surface/KyMemoryBitmap.h"
 #include "tests/support/KyImageFile.h"
 

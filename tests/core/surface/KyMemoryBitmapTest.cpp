@@ -1,8 +1,8 @@
-#include "core/surface/KyMemoryBitmap.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "core/surface/KyMemoryBitmap.h"
 
 namespace {
 

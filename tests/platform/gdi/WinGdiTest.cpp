@@ -1,10 +1,9 @@
-#include "platform/gdi/WinGdi.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/WinGdi.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 namespace {
@@ -87,9 +86,10 @@ TEST(WinGdiTest, CreateDibSectionRefusesWhatItCannotMake) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   void* bits = reinterpret_cast<void*>(1);
-  for (auto mutate : {+[](BITMAPINFOHEADER& h) { h.biWidth = 0; }, +[](BITMAPINFOHEADER& h) { h.biHeight = 0; },
-                      +[](BITMAPINFOHEADER& h) { h.biBitCount = 16; }, +[](BITMAPINFOHEADER& h) { h.biCompression = 3; },
-                      +[](BITMAPINFOHEADER& h) { h.biWidth = 1 << 30; }}) {
+  for (auto mutate :
+       {+[](BITMAPINFOHEADER& h) { h.biWidth = 0; }, +[](BITMAPINFOHEADER& h) { h.biHeight = 0; },
+        +[](BITMAPINFOHEADER& h) { h.biBitCount = 16; }, +[](BITMAPINFOHEADER& h) { h.biCompression = 3; },
+        +[](BITMAPINFOHEADER& h) { h.biWidth = 1 << 30; }}) {
     BITMAPINFO bad = info;
     mutate(bad.bmiHeader);
     EXPECT_EQ(CreateDIBSection(nullptr, &bad, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
