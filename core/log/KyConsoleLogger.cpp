@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -12,15 +13,24 @@ namespace {
 constexpr int kIntensity = 8;
 
 int Attribute(bool red, bool green, bool blue) { return kIntensity | (red ? 4 : 0) | (green ? 2 : 0) | (blue ? 1 : 0); }
+
+// Monotonic, so a change of the wall clock cannot make a section negative.
+std::int64_t SteadyMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 }  // namespace
 
 KyConsoleLogger::KyConsoleLogger()
-    : hConsole_(stderr), bColours_(isatty(fileno(stderr)) != 0), tStart_(std::chrono::steady_clock::now()),
-      tEnd_(tStart_), bEnabled_(false) {
+    : hConsole_(stderr),
+      bColours_(isatty(fileno(stderr)) != 0),
+      clock_(SteadyMilliseconds),
+      tStart_(clock_()),
+      tEnd_(tStart_),
+      bEnabled_(false) {
   const char* env = std::getenv("KY_DEBUG_CONSOLE");
   if (env && std::strcmp(env, "1") == 0) bEnabled_ = true;
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
-  std::srand(static_cast<unsigned>(ms.count() % 1000));
+  std::srand(static_cast<unsigned>(tStart_ % 1000));
 }
 
 KyConsoleLogger::~KyConsoleLogger() {
@@ -37,6 +47,11 @@ void KyConsoleLogger::SetOutput(std::FILE* out, bool colours) {
   std::lock_guard<KyCriticalSection> lock(csWrite_);
   hConsole_ = out ? out : stderr;
   bColours_ = colours;
+}
+
+void KyConsoleLogger::SetClock(Clock clock) {
+  std::lock_guard<KyCriticalSection> lock(csWrite_);
+  clock_ = clock ? clock : SteadyMilliseconds;
 }
 
 void KyConsoleLogger::SetAttribute(int attribute) {
@@ -67,12 +82,11 @@ double KyConsoleLogger::PerformanceTest(bool start, bool print) {
   std::lock_guard<KyCriticalSection> lock(csWrite_);
   if (start) {
     if (print) Write("Performance Test Start...\n", false, false, false);
-    tStart_ = std::chrono::steady_clock::now();
+    tStart_ = clock_();
     return -1.0;
   }
-  tEnd_ = std::chrono::steady_clock::now();
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(tEnd_ - tStart_).count();
-  const double elapsed = static_cast<double>(ms) / 1000.0;
+  tEnd_ = clock_();
+  const double elapsed = static_cast<double>(tEnd_ - tStart_) / 1000.0;
   if (print) {
     char number[64];
     std::snprintf(number, sizeof number, "%.3lf ", elapsed);

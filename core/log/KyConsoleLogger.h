@@ -6,7 +6,8 @@
 // is a terminal) or to the stream given to SetOutput.
 #pragma once
 
-#include <chrono>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 
 #include "core/util/KyCriticalSection.h"
@@ -29,6 +30,10 @@ class KyConsoleLogger {
   void Enable(bool on) { bEnabled_ = on; }
   // Where lines go; colours: write the console attribute as an ANSI escape.
   void SetOutput(std::FILE* out, bool colours);
+  // The clock of PerformanceTest: milliseconds of a monotonic clock. Null
+  // restores the default (the steady clock).
+  using Clock = std::int64_t (*)();
+  void SetClock(Clock clock);
 
   // Serialises direct writers (the console calls of data-source code).
   KyCriticalSection& GetWriteLock() { return csWrite_; }
@@ -38,9 +43,10 @@ class KyConsoleLogger {
 
   std::FILE* hConsole_;  // stderr unless SetOutput said otherwise
   bool bColours_;        // emit ANSI escapes for the attribute
-  std::chrono::steady_clock::time_point tStart_;  // start of the timed section
-  std::chrono::steady_clock::time_point tEnd_;
-  bool bEnabled_;
+  Clock clock_;
+  std::int64_t tStart_;         // start of the timed section, ms of clock_
+  std::int64_t tEnd_;           // end of it
+  std::atomic<bool> bEnabled_;  // read by every writer without the lock
   KyCriticalSection csWrite_;
 };
 

@@ -6,51 +6,12 @@
 #include <string_view>
 
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/kernel/CodePage.h"
 
 namespace {
 
 // The MIME type of each format index.
 const char* const kMimeTypes[] = {"image/bmp", "image/jpeg", "image/png", "image/gif"};
-
-// 8-bit text of the ANSI code page to UTF-16. The ANSI code page of this
-// platform is UTF-8 (an ordinary Linux locale); a CP949 locale needs the
-// kernel layer's converter here once it exists.
-bool AnsiToUtf16(const char* text, std::u16string* out) {
-  out->clear();
-  const auto* s = reinterpret_cast<const unsigned char*>(text);
-  while (*s) {
-    std::uint32_t c;
-    int extra;
-    if (*s < 0x80) {
-      c = *s;
-      extra = 0;
-    } else if ((*s & 0xE0) == 0xC0) {
-      c = *s & 0x1F;
-      extra = 1;
-    } else if ((*s & 0xF0) == 0xE0) {
-      c = *s & 0x0F;
-      extra = 2;
-    } else if ((*s & 0xF8) == 0xF0) {
-      c = *s & 0x07;
-      extra = 3;
-    } else {
-      return false;
-    }
-    ++s;
-    for (int i = 0; i < extra; ++i, ++s) {
-      if ((*s & 0xC0) != 0x80) return false;
-      c = (c << 6) | (*s & 0x3F);
-    }
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      *out += static_cast<char16_t>(0xD800 + (c >> 10));
-      *out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      *out += static_cast<char16_t>(c);
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -76,8 +37,10 @@ int GetImageEncoderClsid(const WCHAR* mimeType, CLSID* clsid) {
 bool SaveDcRegionToFile(HDC source, const char* path, int format, int x, int y, int width, int height,
                         unsigned int quality) {
   if (format < 0 || format > 3 || !source || !path) return false;
-  std::u16string widePath;
-  if (!AnsiToUtf16(path, &widePath) || widePath.empty() || widePath.size() >= MAX_PATH) return false;
+  // Into a buffer of MAX_PATH characters: a longer path, or bytes that are
+  // not text of the code page, are refused.
+  WCHAR widePath[MAX_PATH];
+  if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path, -1, widePath, MAX_PATH) <= 1) return false;
   // The rectangle comes from the client: keep it inside the source's bitmap.
   BITMAP bm{};
   if (!GetObject(GetCurrentObject(source, OBJ_BITMAP), sizeof bm, &bm)) return false;
@@ -95,10 +58,11 @@ bool SaveDcRegionToFile(HDC source, const char* path, int format, int x, int y, 
     BitBlt(memDc, 0, 0, w, h, source, static_cast<int>(left), static_cast<int>(top), SRCCOPY);
     Gdiplus::Bitmap* image =
         Gdiplus::Bitmap::FromHBITMAP(bitmap, static_cast<HPALETTE>(GetCurrentObject(source, OBJ_PAL)));
-    std::u16string mime;
-    AnsiToUtf16(kMimeTypes[format], &mime);
+    WCHAR mime[32];
     CLSID clsid{};
-    if (image && image->GetLastStatus() == Gdiplus::Ok && GetImageEncoderClsid(mime.c_str(), &clsid) >= 0) {
+    if (image && image->GetLastStatus() == Gdiplus::Ok &&
+        MultiByteToWideChar(CP_ACP, 0, kMimeTypes[format], -1, mime, 32) > 0 &&
+        GetImageEncoderClsid(mime, &clsid) >= 0) {
       ULONG qualityValue = quality;
       Gdiplus::EncoderParameters parameters{};
       parameters.Count = 1;
@@ -106,7 +70,7 @@ bool SaveDcRegionToFile(HDC source, const char* path, int format, int x, int y, 
       parameters.Parameter[0].NumberOfValues = 1;
       parameters.Parameter[0].Type = Gdiplus::EncoderParameterValueTypeLong;
       parameters.Parameter[0].Value = &qualityValue;
-      saved = image->Save(widePath.c_str(), &clsid, format == 1 ? &parameters : nullptr) == Gdiplus::Ok;
+      saved = image->Save(widePath, &clsid, format == 1 ? &parameters : nullptr) == Gdiplus::Ok;
     }
     delete image;
     SelectObject(memDc, previous);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/com/KyUtf.h"
 #include "platform/gdiplus/KyFontConfig.h"
 #include "platform/gdiplus/KyTextEngine.h"
 
@@ -15,7 +16,7 @@ FontFamily::FontFamily(const WCHAR* name, const void* /*fontCollection*/) {
     return;
   }
   strName_ = name;
-  strEngineName_ = KyUtf16ToUtf8(name, -1);
+  strEngineName_ = KyUtf16ToUtf8(name);
   bAvailable_ = KyFontConfig::IsFamilyInstalled(strEngineName_);
   if (!bAvailable_) lastResult_ = FontFamilyNotFound;
 }

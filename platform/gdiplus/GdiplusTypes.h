@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "platform/com/Guid.h"
 #include "platform/kernel/WinTypes.h"
 
 namespace Gdiplus {

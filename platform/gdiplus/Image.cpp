@@ -3,14 +3,28 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/com/IStream.h"
 #include "platform/gdi/KyGdiObject.h"
 #include "platform/gdiplus/ImageCodec.h"
 #include "platform/gdiplus/KyImageCodec.h"
-#include "platform/gdiplus/KyTextEngine.h"
+#include "platform/kernel/CodePage.h"
 
 namespace Gdiplus {
 
 namespace {
+
+// The bytes of a file name: the UTF-16 name in the engine's code page, so a
+// name that came from 8-bit text names the same file. Empty when it cannot
+// be converted.
+std::string FileSystemPath(const WCHAR* name) {
+  const int n = WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, name, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return std::string();
+  std::string out(static_cast<size_t>(n), '\0');
+  if (WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, name, -1, out.data(), n, nullptr, nullptr) != n)
+    return std::string();
+  out.resize(static_cast<size_t>(n - 1));
+  return out;
+}
 
 // A LockBits in progress: the caller's view and how to write it back.
 struct LockState {
@@ -108,7 +122,9 @@ Status Image::Save(const WCHAR* filename, const CLSID* clsid, const EncoderParam
       if (encoder == KyEncoder::Jpeg) quality = static_cast<int>(q);
     }
   }
-  const Status s = KyEncodeImage(*pPixels_, encoder, quality, KyUtf16ToUtf8(filename, -1));
+  const std::string path = FileSystemPath(filename);
+  if (path.empty()) return SetStatus(InvalidParameter);
+  const Status s = KyEncodeImage(*pPixels_, encoder, quality, path);
   return s == Ok ? Ok : SetStatus(s);
 }
 
@@ -133,8 +149,13 @@ Bitmap::Bitmap(const WCHAR* filename, BOOL /*useIcm*/) {
     lastResult_ = InvalidParameter;
     return;
   }
+  const std::string path = FileSystemPath(filename);
+  if (path.empty()) {
+    lastResult_ = InvalidParameter;
+    return;
+  }
   KyDecodedImage decoded;
-  const Status s = KyDecodeImageFile(KyUtf16ToUtf8(filename, -1), &decoded);
+  const Status s = KyDecodeImageFile(path, &decoded);
   if (s != Ok) {
     lastResult_ = s;
     return;
@@ -271,6 +292,33 @@ Bitmap* Bitmap::FromMemory(const void* data, size_t size) {
     b->InitFromDecoded(std::move(decoded.pixels), decoded.format);
   return b;
 }
+
+Bitmap::Bitmap(IStream* stream, BOOL /*useIcm*/) {
+  STATSTG stat{};
+  if (!stream || FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart == 0 ||
+      stat.cbSize.QuadPart > 0x7FFFFFFF) {
+    lastResult_ = InvalidParameter;
+    return;
+  }
+  // The tile code writes its bytes and hands the stream over still at their end.
+  LARGE_INTEGER start{};
+  std::vector<BYTE> bytes(static_cast<size_t>(stat.cbSize.QuadPart));
+  ULONG read = 0;
+  if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) ||
+      FAILED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)) || read != bytes.size()) {
+    lastResult_ = Win32Error;
+    return;
+  }
+  KyDecodedImage decoded;
+  const Status s = KyDecodeImageMemory(bytes.data(), bytes.size(), &decoded);
+  if (s != Ok) {
+    lastResult_ = s;
+    return;
+  }
+  InitFromDecoded(std::move(decoded.pixels), decoded.format);
+}
+
+Bitmap* Bitmap::FromStream(IStream* stream, BOOL useIcm) { return new Bitmap(stream, useIcm); }
 
 Image* Bitmap::Clone() const { return Image::Clone(); }
 

@@ -16,6 +16,7 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 
+struct IStream;
 struct KyPixelBuffer;
 
 namespace Gdiplus {
@@ -71,6 +72,9 @@ class Bitmap : public Image {
   static Bitmap* FromHBITMAP(HBITMAP hbm, HPALETTE hpal);
   // Decodes an encoded image held in memory (the bytes are copied).
   static Bitmap* FromMemory(const void* data, size_t size);
+  // Decodes the whole stream, from its start whatever its position.
+  explicit Bitmap(IStream* stream, BOOL useIcm = FALSE);
+  static Bitmap* FromStream(IStream* stream, BOOL useIcm = FALSE);
 
   Image* Clone() const override;
   Status GetPixel(INT x, INT y, Color* color) const;

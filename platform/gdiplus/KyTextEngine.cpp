@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/com/KyUtf.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/KyFontConfig.h"
@@ -76,79 +77,6 @@ inline double ToPx(int units) { return static_cast<double>(units) / PANGO_SCALE;
 
 }  // namespace
 
-std::string KyUtf16ToUtf8(const WCHAR* text, int length) {
-  std::string out;
-  if (!text) return out;
-  const int n = KyUtf16Length(text, length);
-  out.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    std::uint32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;  // a lone surrogate
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-std::u16string KyUtf8ToUtf16(const std::string& text) {
-  std::u16string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    std::uint32_t c;
-    int extra;
-    if (b < 0x80) {
-      c = b;
-      extra = 0;
-    } else if ((b & 0xE0) == 0xC0) {
-      c = b & 0x1F;
-      extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      c = b & 0x0F;
-      extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      c = b & 0x07;
-      extra = 3;
-    } else {
-      out += u'\uFFFD';
-      ++i;
-      continue;
-    }
-    if (i + static_cast<size_t>(extra) >= text.size()) {
-      out += u'\uFFFD';  // a cut sequence
-      break;
-    }
-    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    i += static_cast<size_t>(extra) + 1;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (c >> 10));
-      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
-  }
-  return out;
-}
-
 int KyUtf16Length(const WCHAR* text, int length) {
   if (!text) return 0;
   if (length >= 0) return length;
@@ -169,7 +97,7 @@ std::unique_ptr<KyTextLayout> KyTextLayout::Create(const WCHAR* text, int length
     t->vecByteOfUnit_[static_cast<size_t>(i)] = static_cast<int>(t->strUtf8_.size());
     const bool pair =
         text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-    t->strUtf8_ += KyUtf16ToUtf8(text + i, pair ? 2 : 1);
+    t->strUtf8_ += KyUtf16ToUtf8(std::u16string_view(text + i, pair ? 2 : 1));
     if (pair) t->vecByteOfUnit_[static_cast<size_t>(++i)] = static_cast<int>(t->strUtf8_.size());
   }
   t->vecByteOfUnit_[static_cast<size_t>(n)] = static_cast<int>(t->strUtf8_.size());

@@ -22,8 +22,7 @@ class GraphicsPath;
 class StringFormat;
 }  // namespace Gdiplus
 
-std::string KyUtf16ToUtf8(const WCHAR* text, int length);  // length -1: up to the terminator
-std::u16string KyUtf8ToUtf16(const std::string& text);
+// Units of a UTF-16 text: length, or up to the terminator when length is -1.
 int KyUtf16Length(const WCHAR* text, int length);
 
 struct KyTextStyle {

@@ -30,17 +30,16 @@ using HRESULT = std::int32_t;
 using COLORREF = DWORD;
 using VOID = void;
 using LPVOID = void*;
+using LPCVOID = const void*;
 using LPCSTR = const char*;
 using LPSTR = char*;
-// UTF-16 text units of the platform's wide APIs (Linux wchar_t is 32-bit).
+// UTF-16 text: char16_t, since Linux wchar_t is 32-bit.
 using WCHAR = char16_t;
-using LPCWSTR = const WCHAR*;
 using LPWSTR = WCHAR*;
-using INT64 = std::int64_t;
-using UINT64 = std::uint64_t;
+using LPCWSTR = const WCHAR*;
 
-// Longest path the platform's fixed buffers hold, terminator included.
-constexpr UINT MAX_PATH = 260;
+// Longest path the system's fixed path buffers hold, terminator included.
+constexpr DWORD MAX_PATH = 260;
 
 #ifndef TRUE
 #define TRUE 1
@@ -64,6 +63,11 @@ using HBRUSH = KyGdiObject*;
 using HPALETTE = KyGdiObject*;
 using HINSTANCE = void*;
 using HMODULE = void*;
+// Security descriptors are not supported: every creator takes null.
+struct SECURITY_ATTRIBUTES;
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+// What a failed file open returns (other creators return null).
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
 
 struct POINT {
   LONG x;
@@ -80,22 +84,26 @@ struct RECT {
   LONG bottom;
 };
 
-// 128-bit identifiers (class ids, format ids, encoder parameter ids).
-struct GUID {
-  DWORD Data1;
-  WORD Data2;
-  WORD Data3;
-  BYTE Data4[8];
+// 64-bit integers split the way the platform's interfaces (streams) pass them.
+union LARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  } u;
+  LONGLONG QuadPart;
 };
-using CLSID = GUID;
-using IID = GUID;
-constexpr bool operator==(const GUID& a, const GUID& b) {
-  if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
-  for (int i = 0; i < 8; ++i)
-    if (a.Data4[i] != b.Data4[i]) return false;
-  return true;
-}
-inline bool IsEqualGUID(const GUID& a, const GUID& b) { return a == b; }
+union ULARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    DWORD HighPart;
+  } u;
+  ULONGLONG QuadPart;
+};
+// 100-ns intervals since 1601-01-01, as file and stream times are given.
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);

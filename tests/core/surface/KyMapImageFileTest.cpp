@@ -117,6 +117,13 @@ TEST_F(KyMapImageFileTest, SavesAPartClippedToTheImage) {
   ExpectSamePixels(img, 30, 15);
 }
 
+TEST_F(KyMapImageFileTest, NamesInTheAnsiCodePageNameTheSameFile) {
+  // The engine's 8-bit text (UTF-8 here) goes to UTF-16 and back unchanged.
+  const std::string path = Path("지도 map.png");
+  ASSERT_TRUE(SaveDcRegionToFile(map_.GetMemDC(), path.c_str(), 2, 0, 0, 37, 21, 0));
+  EXPECT_TRUE(fs::exists(fs::u8path(path)));
+}
+
 TEST_F(KyMapImageFileTest, RefusedRequestsCreateNothing) {
   const std::string path = Path("refused.png");
   EXPECT_FALSE(SaveDcRegionToFile(map_.GetMemDC(), path.c_str(), 4, 0, 0, 37, 21, 0));

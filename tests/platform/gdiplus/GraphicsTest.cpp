@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/com/KyMemoryStream.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/KyFontConfig.h"
 #include "tests/support/KyImageFile.h"
@@ -314,6 +315,18 @@ TEST_F(CodecTest, UndecodableInputGivesAFailedImage) {
   std::unique_ptr<Bitmap> whole(Bitmap::FromMemory(bytes.data(), bytes.size()));
   EXPECT_EQ(whole->GetLastStatus(), Ok);
   EXPECT_EQ(whole->GetWidth(), 16u);
+  // Through a memory stream, as tiles arrive: written, then decoded.
+  IStream* stream = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+  ULONG written = 0;
+  stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+  std::unique_ptr<Bitmap> fromStream(Bitmap::FromStream(stream));
+  EXPECT_EQ(fromStream->GetLastStatus(), Ok);
+  EXPECT_EQ(fromStream->GetHeight(), 16u);
+  stream->SetSize(ULARGE_INTEGER{{8, 0}});  // now a cut PNG
+  std::unique_ptr<Bitmap> cut(Bitmap::FromStream(stream));
+  EXPECT_NE(cut->GetLastStatus(), Ok);
+  stream->Release();
 }
 
 TEST_F(CodecTest, SaveRefusesUnknownEncodersAndBadQualities) {
