@@ -18,7 +18,9 @@ using SHORT = std::int16_t;
 using USHORT = std::uint16_t;
 using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
+using UINT32 = std::uint32_t;
 using UINT_PTR = std::uintptr_t;
+using ULONG_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
 using DWORD_PTR = std::uintptr_t;
 using WPARAM = UINT_PTR;
@@ -26,6 +28,7 @@ using LPARAM = LONG_PTR;
 using LRESULT = LONG_PTR;
 using HRESULT = std::int32_t;
 using COLORREF = DWORD;
+using VOID = void;
 using LPVOID = void*;
 using LPCVOID = const void*;
 using LPCSTR = const char*;
@@ -34,6 +37,8 @@ using LPSTR = char*;
 using WCHAR = char16_t;
 using LPWSTR = WCHAR*;
 using LPCWSTR = const WCHAR*;
+using INT64 = std::int64_t;
+using UINT64 = std::uint64_t;
 
 // Longest path the system's fixed path buffers hold, terminator included.
 constexpr DWORD MAX_PATH = 260;
@@ -55,6 +60,9 @@ struct KyGdiObject;
 using HGDIOBJ = KyGdiObject*;
 using HBITMAP = KyGdiObject*;
 using HRGN = KyGdiObject*;
+using HPEN = KyGdiObject*;
+using HBRUSH = KyGdiObject*;
+using HPALETTE = KyGdiObject*;
 using HINSTANCE = void*;
 using HMODULE = void*;
 // Security descriptors are not supported: every creator takes null.
@@ -77,6 +85,23 @@ struct RECT {
   LONG right;
   LONG bottom;
 };
+
+// 128-bit identifiers (class ids, format ids, encoder parameter ids).
+struct GUID {
+  DWORD Data1;
+  WORD Data2;
+  WORD Data3;
+  BYTE Data4[8];
+};
+using CLSID = GUID;
+using IID = GUID;
+constexpr bool operator==(const GUID& a, const GUID& b) {
+  if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
+  for (int i = 0; i < 8; ++i)
+    if (a.Data4[i] != b.Data4[i]) return false;
+  return true;
+}
+inline bool IsEqualGUID(const GUID& a, const GUID& b) { return a == b; }
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);

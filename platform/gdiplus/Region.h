@@ -1,0 +1,49 @@
+// An area for Graphics::FillRegion and the result of MeasureCharacterRanges:
+// either whole pixels taken from a GDI region (FromHRGN), or a path with its
+// fill mode (rectangles, paths). Regions fill without anti-aliasing.
+#pragma once
+
+#include <memory>
+
+#include "platform/gdiplus/GdiplusTypes.h"
+
+struct KyRegionSpans;
+
+namespace Gdiplus {
+
+class Graphics;
+class GraphicsPath;
+
+class Region {
+ public:
+  Region();  // empty
+  explicit Region(const RectF& rect);
+  explicit Region(const Rect& rect);
+  explicit Region(const GraphicsPath* path);
+  ~Region();
+  Region(const Region&) = delete;
+  Region& operator=(const Region&) = delete;
+
+  // A copy of the GDI region's pixels; null when hrgn is not a region.
+  static Region* FromHRGN(HRGN hrgn);
+  Region* Clone() const;
+  Status MakeEmpty();
+  Status Union(const RectF& rect);
+  Status GetBounds(RectF* bounds, const Graphics* g) const;
+  Status GetBounds(Rect* bounds, const Graphics* g) const;
+  BOOL IsEmpty(const Graphics* g) const;
+  Status GetLastStatus() const;
+
+  // For the drawing code: the pixel form (null for path regions) or the path.
+  const KyRegionSpans* Spans() const { return pSpans_.get(); }
+  const GraphicsPath* Path() const { return pPath_.get(); }
+
+ private:
+  Status SetStatus(Status s) const;
+
+  std::unique_ptr<KyRegionSpans> pSpans_;
+  std::unique_ptr<GraphicsPath> pPath_;
+  mutable Status lastResult_ = Ok;
+};
+
+}  // namespace Gdiplus
