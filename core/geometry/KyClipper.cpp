@@ -5,6 +5,7 @@
 // segment loop. Results never outgrow a buffer: a pass that would is refused.
 #include "core/geometry/KyClipper.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -154,29 +155,46 @@ Cover CoverOf(const KyClipper& c, int edge, const Bounds& b) {
   }
 }
 
-// One Sutherland-Hodgman pass over the segments of in[0..n-1] into out:
-// outside to inside writes the crossing and the end, inside to inside the
-// end, inside to outside the crossing. Returns the count written, or -1 when
-// the result with its closing point would not fit a buffer.
+// Where segment a-b meets the line of edge kEdge: the side's coordinate and
+// the other one from a single-precision slope, truncated toward zero.
 template <int kEdge>
-int RingPass(const KyClipper& c, const POINT* in, int n, POINT* out) {
+POINT Crossing(const KyClipper& c, const POINT& a, const POINT& b) {
+  if constexpr (kEdge == 0 || kEdge == 1) {
+    const int side = kEdge == 0 ? c.nWinLeft_ : c.nWinRight_;
+    const float slope = b.x == a.x ? 0.0f : Diff(b.y, a.y) / Diff(b.x, a.x);
+    return {side, TruncToLong(Diff(side, a.x) * slope + static_cast<float>(a.y))};
+  } else {
+    const int side = kEdge == 2 ? c.nWinBottom_ : c.nWinTop_;
+    if (b.x == a.x || b.y == a.y) return {a.x, side};  // vertical, or parallel to the edge
+    const float slope = Diff(b.y, a.y) / Diff(b.x, a.x);
+    return {TruncToLong(Diff(side, a.y) * (1.0f / slope) + static_cast<float>(a.x)), side};
+  }
+}
+
+// One Sutherland-Hodgman pass over the m segments of a ring of m + 1 points,
+// the segments taken from segment `first` on (in[m] closes the ring; with
+// first 0 these are simply the segments in order): outside to inside writes
+// the crossing and the end, inside to inside the end, inside to outside the
+// crossing. Returns the count written, or -1 when the result with its closing
+// point would not fit a buffer.
+template <int kEdge>
+int RingPass(const KyClipper& c, const POINT* in, int m, int first, POINT* out) {
   int written = 0;
-  bool inA = EdgeTest<kEdge>::Inside(c, in[0]);
-  for (int i = 0; i + 1 < n; ++i) {
+  int i = first;
+  bool inA = EdgeTest<kEdge>::Inside(c, in[i]);
+  for (int k = 0; k < m; ++k) {
     const POINT& b = in[i + 1];
     const bool inB = EdgeTest<kEdge>::Inside(c, b);
     if (inA != inB) {
       // Only crossings add points; without further ones, this crossing, at
       // most one end per remaining segment and the closing point must fit.
-      if (written + (n - i) + 1 > KyClipper::kBufferPoints) return -1;
-      const POINT& a = in[i];
-      POINT x;
-      c.IntersectEdge(kEdge, a.x, a.y, b.x, b.y, &x.x, &x.y);
-      out[written++] = x;
+      if (written + (m - k) + 2 > KyClipper::kBufferPoints) return -1;
+      out[written++] = Crossing<kEdge>(c, in[i], b);
     }
     out[written] = b;
     written += inB;
     inA = inB;
+    if (++i == m) i = 0;
   }
   return written;
 }
@@ -193,9 +211,7 @@ int PolylinePass(const KyClipper& c, const POINT* in, int n, POINT* out) {
     const POINT& b = in[i + 1];
     const bool inB = EdgeTest<kEdge>::Inside(c, b);
     if (inA != inB) {
-      const POINT& a = in[i];
-      POINT x;
-      c.IntersectEdge(kEdge, a.x, a.y, b.x, b.y, &x.x, &x.y);
+      const POINT x = Crossing<kEdge>(c, in[i], b);
       if (written == 0 || out[written - 1].x != x.x || out[written - 1].y != x.y) {
         // This crossing and at most one end per remaining segment must fit.
         if (written + (n - i) > KyClipper::kBufferPoints) return -1;
@@ -209,16 +225,16 @@ int PolylinePass(const KyClipper& c, const POINT* in, int n, POINT* out) {
   return written;
 }
 
-int RunRingPass(const KyClipper& c, int edge, const POINT* in, int n, POINT* out) {
+int RunRingPass(const KyClipper& c, int edge, const POINT* in, int m, int first, POINT* out) {
   switch (edge) {
     case 0:
-      return RingPass<0>(c, in, n, out);
+      return RingPass<0>(c, in, m, first, out);
     case 1:
-      return RingPass<1>(c, in, n, out);
+      return RingPass<1>(c, in, m, first, out);
     case 2:
-      return RingPass<2>(c, in, n, out);
+      return RingPass<2>(c, in, m, first, out);
     case 3:
-      return RingPass<3>(c, in, n, out);
+      return RingPass<3>(c, in, m, first, out);
     default:
       return 0;
   }
@@ -249,45 +265,75 @@ int KyClipper::ClassifySegment(int x0, int y0, int x1, int y1, int edge) const {
 }
 
 void KyClipper::IntersectEdge(int edge, int x0, int y0, int x1, int y1, int* x, int* y) const {
-  if (edge == nEdgeLeft_ || edge == nEdgeRight_) {
-    const int side = edge == nEdgeLeft_ ? nWinLeft_ : nWinRight_;
-    const float slope = x1 == x0 ? 0.0f : Diff(y1, y0) / Diff(x1, x0);
-    *x = side;
-    *y = TruncToLong(Diff(side, x0) * slope + static_cast<float>(y0));
-    return;
+  const POINT a{x0, y0}, b{x1, y1};
+  POINT r{x0, y0};
+  switch (edge) {
+    case 0:
+      r = Crossing<0>(*this, a, b);
+      break;
+    case 1:
+      r = Crossing<1>(*this, a, b);
+      break;
+    case 2:
+      r = Crossing<2>(*this, a, b);
+      break;
+    case 3:
+      r = Crossing<3>(*this, a, b);
+      break;
+    default:
+      break;
   }
-  const int side = edge == nEdgeBottom_ ? nWinBottom_ : nWinTop_;
-  *y = side;
-  if (x1 == x0 || y1 == y0) {  // vertical, or parallel to the edge
-    *x = x0;
-    return;
-  }
-  const float slope = Diff(y1, y0) / Diff(x1, x0);
-  *x = TruncToLong(Diff(side, y0) * (1.0f / slope) + static_cast<float>(x0));
+  *x = r.x;
+  *y = r.y;
 }
 
+// A pass with every point inside its edge keeps each segment's end: the ring
+// comes back starting one point later. On a closed ring such passes are only
+// counted, and applied together by the next pass across an edge (which then
+// starts that many segments later) or by the final copy. Passes across an
+// edge write alternately into the scratch and the ring's own buffer.
 void KyClipper::ClipRing(POINT* ring, POINT* scratch, int* count, const bool* pCancel) const {
   int n = *count;
   *count = 0;
   if (n < 2 || n > kBufferPoints) return;
-  Bounds bounds = BoundsOf(ring, n);
+  POINT* cur = ring;  // holds the current ring
+  POINT* other = scratch;
+  bool closed = ring[0].x == ring[n - 1].x && ring[0].y == ring[n - 1].y;
+  int pending = 0;  // passes that started the ring one point later, not yet applied
+  Bounds bounds = BoundsOf(cur, n);
   for (int edge : {nEdgeLeft_, nEdgeRight_, nEdgeBottom_, nEdgeTop_}) {
     if (IsSet(pCancel) || n < 2) return;
     const Cover cover = CoverOf(*this, edge, bounds);
     if (cover == Cover::kAllOutside) return;
     if (cover == Cover::kAllInside) {
-      // Every segment keeps its end: points 1 to n - 1, closed by point 1.
       if (n - 1 < 3) return;
-      std::memmove(ring, ring + 1, sizeof(POINT) * (n - 1));
-      ring[n - 1] = ring[0];
+      if (closed) {
+        ++pending;
+      } else {
+        std::memmove(cur, cur + 1, sizeof(POINT) * (n - 1));
+        cur[n - 1] = cur[0];
+        closed = true;
+      }
       continue;
     }
-    const int written = RunRingPass(*this, edge, ring, n, scratch);
+    const int written = RunRingPass(*this, edge, cur, n - 1, pending % (n - 1), other);
+    pending = 0;
     if (written < 3) return;  // also a result too large for the buffer
-    scratch[written] = scratch[0];
+    other[written] = other[0];
     n = written + 1;
-    std::memcpy(ring, scratch, sizeof(POINT) * n);
-    bounds = BoundsOf(ring, n);
+    closed = true;
+    std::swap(cur, other);
+    bounds = BoundsOf(cur, n);
+  }
+  const int m = n - 1;
+  const int shift = pending % m;
+  if (cur != ring) {
+    std::memcpy(ring, cur + shift, sizeof(POINT) * (m - shift));
+    std::memcpy(ring + (m - shift), cur, sizeof(POINT) * shift);
+    ring[m] = ring[0];
+  } else if (shift != 0) {
+    std::rotate(ring, ring + shift, ring + m);
+    ring[m] = ring[0];
   }
   *count = n;
 }
@@ -300,17 +346,20 @@ void KyClipper::ClipPolyline(int* count, const bool* pCancel) {
   int n = *count;
   *count = 0;
   if (n < 2 || n > kBufferPoints) return;
-  Bounds bounds = BoundsOf(ptPath_, n);
+  POINT* cur = ptPath_;  // holds the current run
+  POINT* other = ptPathOut_;
+  Bounds bounds = BoundsOf(cur, n);
   for (int edge : {nEdgeLeft_, nEdgeRight_, nEdgeBottom_, nEdgeTop_}) {
     if (IsSet(pCancel) || n < 2) return;
     const Cover cover = CoverOf(*this, edge, bounds);
     if (cover == Cover::kAllOutside) return;
     if (cover == Cover::kAllInside) continue;  // the run comes out as it went in
-    const int written = RunPolylinePass(*this, edge, ptPath_, n, ptPathOut_);
+    const int written = RunPolylinePass(*this, edge, cur, n, other);
     if (written < 2) return;  // also a result too large for the buffer
     n = written;
-    std::memcpy(ptPath_, ptPathOut_, sizeof(POINT) * n);
-    bounds = BoundsOf(ptPath_, n);
+    std::swap(cur, other);
+    bounds = BoundsOf(cur, n);
   }
+  if (cur != ptPath_) std::memcpy(ptPath_, cur, sizeof(POINT) * n);
   *count = n;
 }

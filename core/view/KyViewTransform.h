@@ -6,6 +6,7 @@
 // runs; no lock of its own.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // Screen coordinates are clamped to this magnitude so that a far vertex stays
@@ -15,10 +16,15 @@ inline constexpr double kKyMaxScreenCoord = 1073741823.0;  // 2^30 - 1
 // Rounds half away from zero (2.5 -> 3, -2.5 -> -3), the rounding of every
 // world-to-pixel conversion. Values beyond +-kKyMaxScreenCoord (and NaN) are
 // clamped instead of wrapping.
+// Branch-free (the sign of screen x is as good as random for a feature
+// across the window's edge): adding 0.5 with the sign of v is the same as
+// v >= 0 ? v + 0.5 : v - 0.5 for every v, -0.0 included.
+// The clamp comes after the rounding so that the loop of a painter vectorises.
 inline std::int32_t RoundToInt(double v) {
-  v = v < kKyMaxScreenCoord ? v : kKyMaxScreenCoord;  // also takes NaN to the upper bound
-  v = v > -kKyMaxScreenCoord ? v : -kKyMaxScreenCoord;
-  return static_cast<std::int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
+  double r = v + std::copysign(0.5, v);
+  r = r < kKyMaxScreenCoord ? r : kKyMaxScreenCoord;  // also takes NaN to the upper bound
+  r = r > -kKyMaxScreenCoord ? r : -kKyMaxScreenCoord;
+  return static_cast<std::int32_t>(r);
 }
 
 class KyViewTransform {

@@ -178,6 +178,70 @@ TEST_F(KyClipperTest, RingWhollyInsideComesBackStartingFourPointsLater) {
   }
 }
 
+// The clip passes written out literally, one edge after the other, to hold
+// the clipper's shortcuts (skipped passes, deferred rotations) to the result
+// of the plain algorithm.
+std::vector<POINT> ReferenceClip(const KyClipper& c, std::vector<POINT> pts, bool ring) {
+  for (int edge = 0; edge < 4; ++edge) {
+    if (pts.size() < 2) return {};
+    std::vector<POINT> out;
+    auto put = [&](POINT p, bool pairStart) {
+      if (!ring && pairStart && !out.empty() && out.back() == p) return;
+      out.push_back(p);
+    };
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      const POINT a = pts[i], b = pts[i + 1];
+      POINT x;
+      const int cls = c.ClassifySegment(a.x, a.y, b.x, b.y, edge);
+      if (cls == KyClipper::kOutsideToInside || cls == KyClipper::kInsideToOutside)
+        c.IntersectEdge(edge, a.x, a.y, b.x, b.y, &x.x, &x.y);
+      if (ring) {
+        if (cls == KyClipper::kOutsideToInside || cls == KyClipper::kInsideToOutside) put(x, false);
+        if (cls == KyClipper::kOutsideToInside || cls == KyClipper::kBothInside) put(b, false);
+      } else if (cls == KyClipper::kOutsideToInside) {
+        put(x, true), put(b, false);
+      } else if (cls == KyClipper::kBothInside) {
+        put(a, true), put(b, false);
+      } else if (cls == KyClipper::kInsideToOutside) {
+        put(a, true), put(x, false);
+      }
+    }
+    if (out.size() < (ring ? 3u : 2u)) return {};
+    if (ring) out.push_back(out.front());
+    pts = out;
+  }
+  return pts;
+}
+
+TEST_F(KyClipperTest, MatchesThePlainAlgorithmOnRandomShapes) {
+  std::uint64_t state = 7;
+  auto next = [&](int lo, int hi) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return lo + static_cast<int>((state >> 33) % static_cast<std::uint64_t>(hi - lo + 1));
+  };
+  for (int trial = 0; trial < 3000; ++trial) {
+    const bool ring = trial % 2 == 0;
+    const bool closed = ring && trial % 10 != 0;  // now and then a ring left open
+    // Mostly near the window, so that shapes cross one, two or no sides.
+    const int spread = next(0, 2) == 0 ? 40 : 250;
+    const int cx = next(-100, 200), cy = next(-100, 200);
+    std::vector<POINT> pts(next(1, 40));
+    for (POINT& p : pts) p = {cx + next(-spread, spread), cy + next(-spread, spread)};
+    if (closed) pts.push_back(pts.front());
+
+    const std::vector<POINT> expected = ReferenceClip(*clipper_, pts, ring);
+    int count = Load(clipper_->ptPath_, pts);
+    if (ring) {
+      clipper_->ClipPolygonRing(&count, nullptr);
+    } else {
+      clipper_->ClipPolyline(&count, nullptr);
+    }
+    ASSERT_EQ(count, static_cast<int>(expected.size())) << "trial " << trial;
+    for (int i = 0; i < count; ++i)
+      ASSERT_TRUE(clipper_->ptPath_[i] == expected[i]) << "trial " << trial << " point " << i;
+  }
+}
+
 TEST_F(KyClipperTest, RingsOutsideDegenerateOrCancelledGiveNothing) {
   struct Case {
     const char* name;
