@@ -37,6 +37,7 @@ class FontFamily {
   const std::string& GetEngineName() const { return strEngineName_; }
 
  private:
+  friend class Font;
   FontFamily(const char* engineName, bool generic);
   Status SetStatus(Status s) const;
 

@@ -81,6 +81,7 @@ class Bitmap : public Image {
  private:
   Bitmap() = default;
   void InitFromDecoded(std::shared_ptr<KyPixelBuffer> pixels, PixelFormat format);
+  void InitOwned(INT width, INT height, PixelFormat format);
   friend class Image;
 };
 

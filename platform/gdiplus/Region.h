@@ -1,6 +1,7 @@
 // An area for Graphics::FillRegion and the result of MeasureCharacterRanges:
-// either whole pixels taken from a GDI region (FromHRGN), or a path with its
-// fill mode (rectangles, paths). Regions fill without anti-aliasing.
+// whole pixels taken from a GDI region (FromHRGN), a path with its fill mode
+// (rectangles, paths), or, as made by the default constructor, the infinite
+// region. Regions fill without anti-aliasing.
 #pragma once
 
 #include <memory>
@@ -16,7 +17,7 @@ class GraphicsPath;
 
 class Region {
  public:
-  Region();  // empty
+  Region();  // infinite
   explicit Region(const RectF& rect);
   explicit Region(const Rect& rect);
   explicit Region(const GraphicsPath* path);
@@ -28,6 +29,7 @@ class Region {
   static Region* FromHRGN(HRGN hrgn);
   Region* Clone() const;
   Status MakeEmpty();
+  Status MakeInfinite();
   Status Union(const RectF& rect);
   Status GetBounds(RectF* bounds, const Graphics* g) const;
   Status GetBounds(Rect* bounds, const Graphics* g) const;
@@ -37,12 +39,14 @@ class Region {
   // For the drawing code: the pixel form (null for path regions) or the path.
   const KyRegionSpans* Spans() const { return pSpans_.get(); }
   const GraphicsPath* Path() const { return pPath_.get(); }
+  bool IsInfinite() const { return bInfinite_; }
 
  private:
   Status SetStatus(Status s) const;
 
   std::unique_ptr<KyRegionSpans> pSpans_;
   std::unique_ptr<GraphicsPath> pPath_;
+  bool bInfinite_ = false;
   mutable Status lastResult_ = Ok;
 };
 
