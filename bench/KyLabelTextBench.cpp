@@ -1,7 +1,9 @@
-// The label pass's text drawing: 10,000 labels on a 1024 x 768 map image,
-// drawn plainly, with the one-pixel halo of the default text style, and as
-// outlined glyph paths. A label with a halo must cost at most three times the
-// same label drawn plainly: BM_HaloOverPlain reports that ratio.
+// The label pass's text work: 10,000 labels on a 1024 x 768 map image, drawn
+// plainly, with the one-pixel halo of the default text style, and as outlined
+// glyph paths. The pass measures every label (its collision rectangle) before
+// it draws it; the "Pass" cases do both, the "Text" cases only draw. Labels
+// with halos must cost at most three times the same labels drawn plainly:
+// BM_HaloOverPlain reports that ratio for both forms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -63,9 +65,19 @@ class Scene {
         Gdiplus::Color(GetRValue(kBackground), GetGValue(kBackground), GetBValue(kBackground)));
   }
 
-  void Draw(KyTextSymbol& symbol) {
+  // measure: as the label pass does, the text's size before it is drawn.
+  void Draw(KyTextSymbol& symbol, bool measure) {
     symbol.Apply(&surface_);
-    for (const Label& l : labels_) symbol.DrawText(&surface_, l.x, l.y, reinterpret_cast<const WCHAR*>(l.text.c_str()), 0);
+    for (const Label& l : labels_) {
+      const auto* text = reinterpret_cast<const WCHAR*>(l.text.c_str());
+      if (measure) {
+        int w = 0;
+        int h = 0;
+        surface_.MeasureText(text, &w, &h);
+        benchmark::DoNotOptimize(w + h);
+      }
+      symbol.DrawText(&surface_, l.x, l.y, text, 0);
+    }
   }
 
   // Pixels darker than the background (text) and lighter (halo).
@@ -100,7 +112,7 @@ KyTextSymbol MakeSymbol(bool halo, bool path) {
 // Draws once and checks that the style came out as asked before any timing.
 bool Validate(Scene& scene, KyTextSymbol& symbol, bool halo, benchmark::State& state) {
   scene.Clear();
-  scene.Draw(symbol);
+  scene.Draw(symbol, false);
   int dark = 0;
   int light = 0;
   scene.Count(&dark, &light);
@@ -113,7 +125,7 @@ bool Validate(Scene& scene, KyTextSymbol& symbol, bool halo, benchmark::State& s
   return true;
 }
 
-void RunLabels(benchmark::State& state, bool halo, bool path) {
+void RunLabels(benchmark::State& state, bool halo, bool path, bool measure) {
   Scene scene;
   if (!scene.Ready()) {
     state.SkipWithError("no map image");
@@ -123,17 +135,21 @@ void RunLabels(benchmark::State& state, bool halo, bool path) {
   if (!Validate(scene, symbol, halo, state)) return;
   for (auto _ : state) {
     scene.Clear();
-    scene.Draw(symbol);
+    scene.Draw(symbol, measure);
   }
   state.SetItemsProcessed(state.iterations() * kLabels);
 }
 
-void BM_LabelsPlain(benchmark::State& state) { RunLabels(state, false, false); }
-void BM_LabelsHalo(benchmark::State& state) { RunLabels(state, true, false); }
-void BM_LabelsOutlinedPath(benchmark::State& state) { RunLabels(state, true, true); }
+void BM_PassPlain(benchmark::State& state) { RunLabels(state, false, false, true); }
+void BM_PassHalo(benchmark::State& state) { RunLabels(state, true, false, true); }
+void BM_TextPlain(benchmark::State& state) { RunLabels(state, false, false, false); }
+void BM_TextHalo(benchmark::State& state) { RunLabels(state, true, false, false); }
+void BM_TextOutlinedPath(benchmark::State& state) { RunLabels(state, true, true, false); }
 
-// Both passes in every iteration, so the ratio is measured under the same conditions.
+// Both styles in every iteration, so the ratio is measured under the same
+// load. Argument 1: with the pass's measuring; 0: drawing only.
 void BM_HaloOverPlain(benchmark::State& state) {
+  const bool measure = state.range(0) != 0;
   Scene scene;
   if (!scene.Ready()) {
     state.SkipWithError("no map image");
@@ -148,11 +164,11 @@ void BM_HaloOverPlain(benchmark::State& state) {
   for (auto _ : state) {
     scene.Clear();
     const auto t0 = Clock::now();
-    scene.Draw(plain);
+    scene.Draw(plain, measure);
     const auto t1 = Clock::now();
     scene.Clear();
     const auto t2 = Clock::now();
-    scene.Draw(halo);
+    scene.Draw(halo, measure);
     const auto t3 = Clock::now();
     plainTime += t1 - t0;
     haloTime += t3 - t2;
@@ -161,9 +177,11 @@ void BM_HaloOverPlain(benchmark::State& state) {
       plainTime.count() > 0 ? static_cast<double>(haloTime.count()) / static_cast<double>(plainTime.count()) : 0;
 }
 
-BENCHMARK(BM_LabelsPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LabelsHalo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LabelsOutlinedPath)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HaloOverPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassHalo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHalo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextOutlinedPath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HaloOverPlain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
