@@ -306,7 +306,17 @@ void KyTextSymbol::DrawTextAlongLine(KyDrawingSurface* surface, const KyPoint2D*
     Glyph g{MakeTextPath(surface, text + start, length, format.get()), 0.0};
     Gdiplus::Rect bounds;
     g.path->GetBounds(&bounds);
-    g.advance = static_cast<double>(bounds.Width) + charSpacing;
+    double width = bounds.Width;
+    if (width <= 0) {
+      // A blank has no outline; without its own advance the words of a
+      // name would run together along the line.
+      Gdiplus::RectF cell;
+      if (surface->GetFont() &&
+          surface->GetGraphics()->MeasureString(text + start, length, surface->GetFont(), Gdiplus::PointF(0, 0),
+                                                Gdiplus::StringFormat::GenericTypographic(), &cell) == Gdiplus::Ok)
+        width = std::floor(cell.Width);
+    }
+    g.advance = width + charSpacing;
     glyphs.push_back(std::move(g));
   }
 
