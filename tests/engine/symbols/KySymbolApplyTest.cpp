@@ -2,6 +2,7 @@
 // without a reference image.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,41 @@ TEST(KyTextSymbolAlongLine, BlanksKeepTheirWidth) {
   }
   // A blank of DejaVu Sans at 12 pixels advances about 3.8 pixels.
   EXPECT_GE(width[1] - width[0], 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Settings nobody validates must not stall the rendering thread or break the
+// surface for what is drawn next.
+TEST(KyTextSymbolDraw, ExtremeSettingsEndAndLeaveTheSurfaceUsable) {
+  KySymbolCanvas canvas(120, 60);
+  KyTextSymbol text;
+  text.SetFontName("DejaVu Sans");
+  text.SetEffectEnable(false);
+  text.SetGlowEnable(true);
+  text.SetGlowRange(2147483647);  // every stroke opaque: only the widest is drawn
+  text.SetShadowEnable(true);
+  text.SetShadowDepth(-2147483647);
+  text.SetOutlineWidth(-5);
+  text.SetBoxEnable(true);
+  text.SetBoxMarginX(2147483647);
+  text.SetBoxRoundingRadius(-3);
+  text.SetOffsetWidthUnit(2147483647);
+  text.Apply(&canvas.S());
+  text.DrawText(&canvas.S(), 60, 30, W(u"Edge"), 1e300);
+  const KyPoint2D nanLine[] = {{std::numeric_limits<double>::quiet_NaN(), 10}, {50, 10}, {100, 1e308}};
+  text.DrawTextAlongLine(&canvas.S(), nanLine, 3, W(u"Edge"), true, -2147483647, -2147483647);
+
+  KyTextSymbol plain = text;
+  plain.SetEffectEnable(true);
+  plain.SetBoxEnable(false);
+  plain.SetOffsetWidthUnit(0);
+  plain.Apply(&canvas.S());
+  KyFillSymbol(RGB(255, 0, 0), 255, false).Apply(&canvas.S());
+  canvas.S().FillRect(0, 0, 10, 10);
+  EXPECT_EQ(canvas.At(5, 5), RGB(255, 0, 0));
 }
 
 }  // namespace
