@@ -31,9 +31,9 @@ struct Label {
 
 // Place and road names of a few lengths, Latin and Hangul, at pseudo-random anchors.
 std::vector<Label> MakeLabels() {
-  static const char16_t* const kNames[] = {u"Seoul",         u"Busan Station", u"서울특별시", u"한강대교",
-                                           u"Route 7",       u"Gangnam-daero", u"중앙로",     u"Pier 12",
-                                           u"부산광역시 해운대구", u"North Gate"};
+  static const char16_t* const kNames[] = {
+      u"Seoul",  u"Busan Station", u"서울특별시",          u"한강대교",  u"Route 7", u"Gangnam-daero",
+      u"중앙로", u"Pier 12",       u"부산광역시 해운대구", u"North Gate"};
   std::vector<Label> labels;
   labels.reserve(kLabels);
   std::uint64_t state = 7;

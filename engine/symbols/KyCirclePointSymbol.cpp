@@ -3,8 +3,8 @@
 #include "core/surface/KyDrawingSurface.h"
 #include "core/view/KyViewTransform.h"
 
-void KyCirclePointSymbol::Draw(KyDrawingSurface* surface, double x, double y, const KyViewTransform* view,
-                               KyClipper*, const bool*) {
+void KyCirclePointSymbol::Draw(KyDrawingSurface* surface, double x, double y, const KyViewTransform* view, KyClipper*,
+                               const bool*) {
   if (!surface || !view) return;
   Gdiplus::Graphics* graphics = surface->GetGraphics();
   if (!graphics) return;

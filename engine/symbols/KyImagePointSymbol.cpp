@@ -8,8 +8,8 @@ KyImagePointSymbol::KyImagePointSymbol(const std::string& resourceName, Gdiplus:
 
 KyImagePointSymbol* KyImagePointSymbol::Clone() const { return new KyImagePointSymbol(strResourceName_, pImage_); }
 
-void KyImagePointSymbol::Draw(KyDrawingSurface* surface, double x, double y, const KyViewTransform* view,
-                              KyClipper*, const bool*) {
+void KyImagePointSymbol::Draw(KyDrawingSurface* surface, double x, double y, const KyViewTransform* view, KyClipper*,
+                              const bool*) {
   if (!surface || !view || !pImage_) return;
   std::int32_t sx = 0;
   std::int32_t sy = 0;

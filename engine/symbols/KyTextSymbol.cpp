@@ -122,9 +122,9 @@ void KyTextSymbol::DrawText(KyDrawingSurface* surface, std::int32_t x, std::int3
       yOffset += static_cast<double>(nHeightUnit_) * h;
     }
     if (wantBox) {
-      const std::int32_t rect[4] = {
-          ClampToPixel(static_cast<double>(nBoxOffsetX_) - w / 2 + x + ClampToPixel(xOffset)),
-          ClampToPixel(static_cast<double>(nBoxOffsetY_) - h / 2 + y + ClampToPixel(yOffset)), w, h};
+      const std::int32_t rect[4] = {ClampToPixel(static_cast<double>(nBoxOffsetX_) - w / 2 + x + ClampToPixel(xOffset)),
+                                    ClampToPixel(static_cast<double>(nBoxOffsetY_) - h / 2 + y + ClampToPixel(yOffset)),
+                                    w, h};
       DrawTextBox(surface, rect);
     }
   };
@@ -282,8 +282,7 @@ bool FindPolylinePointAtDistance(const KyPoint2D* points, const KyPoint2D& centr
 }
 
 void KyTextSymbol::DrawTextAlongLine(KyDrawingSurface* surface, const KyPoint2D* points, std::int32_t count,
-                                     const WCHAR* text, bool repeat, std::int32_t charSpacing,
-                                     std::int32_t repeatGap) {
+                                     const WCHAR* text, bool repeat, std::int32_t charSpacing, std::int32_t repeatGap) {
   if (!surface || !points || count < 2 || !text || text[0] == 0 || !surface->GetGraphics()) return;
   const auto format = MakeCentredFormat();
 

@@ -29,12 +29,10 @@ TEST(KyLineSymbolApply, PutsStyleCapsAndValidDashPatternsOnThePen) {
     std::vector<float> expectedPattern;
   };
   const Case cases[] = {
-      {3, "", false, Gdiplus::DashStyleDashDot, {}},
-      {4, "", true, Gdiplus::DashStyleDashDotDot, {}},
+      {3, "", false, Gdiplus::DashStyleDashDot, {}},    {4, "", true, Gdiplus::DashStyleDashDotDot, {}},
       {9, "", false, Gdiplus::DashStyleSolid, {}},  // an unknown style draws solid
-      {-1, "", false, Gdiplus::DashStyleSolid, {}},
-      {1, "4 2", true, Gdiplus::DashStyleCustom, {4, 2}},
-      {2, "4 0", false, Gdiplus::DashStyleDot, {}},    // a zero length: the style alone
+      {-1, "", false, Gdiplus::DashStyleSolid, {}},     {1, "4 2", true, Gdiplus::DashStyleCustom, {4, 2}},
+      {2, "4 0", false, Gdiplus::DashStyleDot, {}},      // a zero length: the style alone
       {0, "3 abc", false, Gdiplus::DashStyleSolid, {}},  // a piece that is no number reads 0
       {0, "-2 2", false, Gdiplus::DashStyleSolid, {}},
   };

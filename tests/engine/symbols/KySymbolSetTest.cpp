@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/surface/KyDrawingSurface.h"
+#include "core/view/KyViewTransform.h"
 #include "engine/symbols/KyCirclePointSymbol.h"
 #include "engine/symbols/KyFillSymbol.h"
 #include "engine/symbols/KyImagePointSymbol.h"
@@ -11,8 +13,6 @@
 #include "engine/symbols/KyShapePointSymbol.h"
 #include "engine/symbols/KySymbolSet.h"
 #include "engine/symbols/KySymbolSetMap.h"
-#include "core/surface/KyDrawingSurface.h"
-#include "core/view/KyViewTransform.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 namespace {

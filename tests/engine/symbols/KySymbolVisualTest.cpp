@@ -52,8 +52,8 @@ struct Scene {
   void Guide(const std::vector<KyPoint2D>& points, COLORREF colour) {
     KyLineSymbol(colour, 1, 0, 255).Apply(S());
     for (size_t i = 1; i < points.size(); ++i)
-      S()->DrawLine(static_cast<int>(points[i - 1].x), static_cast<int>(points[i - 1].y),
-                    static_cast<int>(points[i].x), static_cast<int>(points[i].y));
+      S()->DrawLine(static_cast<int>(points[i - 1].x), static_cast<int>(points[i - 1].y), static_cast<int>(points[i].x),
+                    static_cast<int>(points[i].y));
   }
   void Cross(int x, int y) {
     Guide({{x - 3.0, y + 0.0}, {x + 4.0, y + 0.0}}, kRed);

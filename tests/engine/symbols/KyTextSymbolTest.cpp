@@ -140,8 +140,8 @@ TEST(KyTextSymbol, FaceNamesBeyondTheBufferAreRefused) {
       {"나눔고딕", true},
       {"", true},
       {std::string(31, 'a'), true},
-      {std::string(32, 'a'), false},  // 32 units do not fit with the terminator
-      {"가나다라마바사아자차", true},      // 10 Hangul: 30 bytes in UTF-8
+      {std::string(32, 'a'), false},      // 32 units do not fit with the terminator
+      {"가나다라마바사아자차", true},     // 10 Hangul: 30 bytes in UTF-8
       {"가나다라마바사아자차카", false},  // 11 Hangul: 33 bytes
   };
   for (const Case& c : cases) {
@@ -160,9 +160,9 @@ TEST(PointAtPolylineLength, WalksTheSegmentsFromTheFirstVertex) {
     std::int32_t segment;
   };
   const Case cases[] = {
-      {0, true, {0, 0}, 0},       {4, true, {4, 0}, 0},          {10, true, {10, 0}, 0},
-      {15, true, {10, 5}, 1},     {20, true, {10, 10}, 1},       {25, true, {15, 10}, 3},
-      {30, true, {20, 10}, 3},    {30.5, false, {0, 0}, 0},      {-2, true, {-2, 0}, 0},
+      {0, true, {0, 0}, 0},    {4, true, {4, 0}, 0},     {10, true, {10, 0}, 0},
+      {15, true, {10, 5}, 1},  {20, true, {10, 10}, 1},  {25, true, {15, 10}, 3},
+      {30, true, {20, 10}, 3}, {30.5, false, {0, 0}, 0}, {-2, true, {-2, 0}, 0},
   };
   for (const Case& c : cases) {
     KyPoint2D p{-1, -1};
@@ -189,13 +189,12 @@ TEST(FindPolylinePointAtDistance, SearchesBackTowardTheFirstVertex) {
     std::int32_t segment;
   };
   const Case cases[] = {
-      {{15, 10}, 2, 3, true, {12, 10}, 2},                    // behind on the same segment
-      {{13, 10}, 2, 5, true, {10, 6}, 1},  // around the corner: the crossing behind lies off segment 2
-      {{10, 5}, 1, 5, true, {10, 0}, 1},                      // exactly at a vertex
-      {{5, 0}, 0, 0, true, {5, 0}, 0},                        // radius 0: the centre itself
-      {{5, 0}, 0, 6, false, {}, 0},                           // beyond the first vertex
-      {{15, 10}, 2, 100, false, {}, 0},
-      {{15, 10}, 2, -3, true, {12, 10}, 2},                   // a negative radius acts as its size
+      {{15, 10}, 2, 3, true, {12, 10}, 2},  // behind on the same segment
+      {{13, 10}, 2, 5, true, {10, 6}, 1},   // around the corner: the crossing behind lies off segment 2
+      {{10, 5}, 1, 5, true, {10, 0}, 1},    // exactly at a vertex
+      {{5, 0}, 0, 0, true, {5, 0}, 0},      // radius 0: the centre itself
+      {{5, 0}, 0, 6, false, {}, 0},         // beyond the first vertex
+      {{15, 10}, 2, 100, false, {}, 0},    {{15, 10}, 2, -3, true, {12, 10}, 2},  // a negative radius acts as its size
   };
   for (const Case& c : cases) {
     KyPoint2D p{-1, -1};
