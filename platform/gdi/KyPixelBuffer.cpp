@@ -1,8 +1,12 @@
 #include "platform/gdi/KyPixelBuffer.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+// The 32-bit words hold blue in their lowest byte, as the DIB bytes do.
+static_assert(std::endian::native == std::endian::little, "pixel words assume a little-endian machine");
 
 namespace {
 
@@ -98,8 +102,20 @@ void KyPixelBuffer::ReadPremultiplied(int x, int y, int n, std::uint32_t* out) c
   const std::uint8_t* row = Row(y);
   switch (format) {
     case KyPixelFormat::Bgr24: {
+      // Four bytes at a time (the fourth masked off); the last pixel byte by
+      // byte so the read never passes the end of the memory.
       const std::uint8_t* p = row + x * 3;
-      for (int i = 0; i < n; ++i, p += 3)
+      int i = 0;
+      // Four pixels from three words.
+      for (; i + 4 <= n; i += 4, p += 12) {
+        const std::uint32_t w0 = Load32(p), w1 = Load32(p + 4), w2 = Load32(p + 8);
+        out[i] = w0 | 0xFF000000u;
+        out[i + 1] = (w0 >> 24) | (w1 << 8) | 0xFF000000u;
+        out[i + 2] = (w1 >> 16) | (w2 << 16) | 0xFF000000u;
+        out[i + 3] = (w2 >> 8) | 0xFF000000u;
+      }
+      for (; i + 1 < n; ++i, p += 3) out[i] = (Load32(p) & 0x00FFFFFFu) | 0xFF000000u;
+      for (; i < n; ++i, p += 3)
         out[i] = 0xFF000000u | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
       break;
     }
@@ -163,8 +179,18 @@ void KyPixelBuffer::WritePremultiplied(int x, int y, int n, const std::uint32_t*
   std::uint8_t* row = Row(y);
   switch (format) {
     case KyPixelFormat::Bgr24: {
+      // Each four-byte store is overwritten in its fourth byte by the next
+      // pixel; the last pixel is stored byte by byte.
       std::uint8_t* p = row + x * 3;
-      for (int i = 0; i < n; ++i, p += 3) {
+      int i = 0;
+      for (; i + 4 <= n; i += 4, p += 12) {
+        const std::uint32_t a = in[i], b = in[i + 1], c = in[i + 2], d = in[i + 3];
+        Store32(p, (a & 0x00FFFFFFu) | (b << 24));
+        Store32(p + 4, ((b >> 8) & 0xFFFFu) | (c << 16));
+        Store32(p + 8, ((c >> 16) & 0xFFu) | (d << 8));
+      }
+      for (; i + 1 < n; ++i, p += 3) Store32(p, in[i]);
+      for (; i < n; ++i, p += 3) {
         const std::uint32_t v = in[i];
         p[0] = static_cast<std::uint8_t>(v);
         p[1] = static_cast<std::uint8_t>(v >> 8);

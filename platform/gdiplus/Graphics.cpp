@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -27,10 +28,31 @@
 
 namespace Gdiplus {
 
+// Objects kept between calls so that small shapes do not pay for making
+// them every time.
 struct KyGraphicsCache {
-  std::vector<std::uint32_t> vecScratch;   // converted pixels of the box being drawn
-  std::vector<std::uint32_t> vecSource;    // converted pixels of an image being drawn
-  std::unique_ptr<KyTextLayout> pText;     // the last text laid out
+  // Converted pixels of the box being drawn, with a cairo surface over them
+  // (kept while the scratch keeps its size and layout).
+  std::vector<std::uint32_t> vecScratch;
+  int nScratchWidth = 0, nScratchHeight = 0;
+  bool bScratchAlpha = false;
+  cairo_surface_t* pScratchSurface = nullptr;
+  // Coverage of the shape being drawn in one solid colour on a 24-bit
+  // target, blended into it afterwards (cheaper than converting the box).
+  std::vector<std::uint8_t> vecMask;
+  int nMaskWidth = 0, nMaskHeight = 0;
+  cairo_surface_t* pMaskSurface = nullptr;
+  // A cairo surface over a target cairo can draw into directly.
+  std::shared_ptr<KyPixelBuffer> pDirectTarget;
+  cairo_surface_t* pDirectSurface = nullptr;
+  std::vector<std::uint32_t> vecSource;  // converted pixels of an image being drawn
+  std::unique_ptr<KyTextLayout> pText;   // the last text laid out
+
+  ~KyGraphicsCache() {
+    if (pScratchSurface) cairo_surface_destroy(pScratchSurface);
+    if (pMaskSurface) cairo_surface_destroy(pMaskSurface);
+    if (pDirectSurface) cairo_surface_destroy(pDirectSurface);
+  }
 };
 
 namespace {
@@ -59,42 +81,100 @@ Box Intersect(const Box& a, const Box& b) {
   return r;
 }
 
-// Runs draw over box of target (see the file comment). False when cairo
-// reported an error; the target is then unchanged for converted layouts.
-bool RunCairo(KyPixelBuffer& target, const Box& box, std::vector<std::uint32_t>& scratch,
-              const std::function<void(cairo_t*)>& draw) {
+// Blends one solid straight-alpha colour into 24-bit pixels through an
+// 8-bit coverage row.
+void BlendCoverage(std::uint8_t* dst, const std::uint8_t* coverage, int n, ARGB colour) {
+  const int sa = static_cast<int>(colour >> 24);
+  const int sr = (colour >> 16) & 0xFF, sg = (colour >> 8) & 0xFF, sb = colour & 0xFF;
+  for (int i = 0; i < n; ++i) {
+    const int c = coverage[i];
+    if (!c) continue;
+    const int a = (sa * c + 127) / 255;
+    if (!a) continue;
+    std::uint8_t* p = dst + i * 3;
+    p[0] = static_cast<std::uint8_t>(p[0] + ((sb - p[0]) * a + (sb >= p[0] ? 127 : -127)) / 255);
+    p[1] = static_cast<std::uint8_t>(p[1] + ((sg - p[1]) * a + (sg >= p[1] ? 127 : -127)) / 255);
+    p[2] = static_cast<std::uint8_t>(p[2] + ((sr - p[2]) * a + (sr >= p[2] ? 127 : -127)) / 255);
+  }
+}
+
+// Runs draw over box of target (see the file comment). With a solid colour
+// and a 24-bit target, draw paints coverage (mask is true: it must paint
+// with the source it is given, opaque) which is then blended in the colour.
+// False when cairo reported an error; the target is then unchanged for
+// converted layouts.
+bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner, const Box& box,
+              KyGraphicsCache& cache, const ARGB* solid, const std::function<void(cairo_t*, bool)>& draw) {
   if (box.Empty()) return true;
-  const bool converted = !target.IsCairoNative();
+  const bool maskMode = solid && target.format == KyPixelFormat::Bgr24;
+  const bool converted = !maskMode && !target.IsCairoNative();
   const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
   cairo_surface_t* surface;
-  if (!converted) {
-    surface = cairo_image_surface_create_for_data(
-        target.top, target.format == KyPixelFormat::Pargb32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, target.width,
-        target.height, static_cast<int>(target.stride));
+  int scratchStride = 0;
+  if (maskMode) {
+    if (!cache.pMaskSurface || bw > cache.nMaskWidth || bh > cache.nMaskHeight) {
+      if (cache.pMaskSurface) cairo_surface_destroy(cache.pMaskSurface);
+      cache.nMaskWidth = (std::max({cache.nMaskWidth, bw, 64}) + 3) & ~3;
+      cache.nMaskHeight = std::max({cache.nMaskHeight, bh, 64});
+      cache.vecMask.assign(static_cast<size_t>(cache.nMaskWidth) * cache.nMaskHeight, 0);
+      cache.pMaskSurface = cairo_image_surface_create_for_data(cache.vecMask.data(), CAIRO_FORMAT_A8, cache.nMaskWidth,
+                                                               cache.nMaskHeight, cache.nMaskWidth);
+    }
+    surface = cache.pMaskSurface;
+    scratchStride = cache.nMaskWidth;
+    cairo_surface_flush(surface);
+    for (int r = 0; r < bh; ++r) std::memset(cache.vecMask.data() + static_cast<size_t>(r) * scratchStride, 0, bw);
+    cairo_surface_mark_dirty_rectangle(surface, 0, 0, bw, bh);
+    cairo_surface_set_device_offset(surface, -box.x0, -box.y0);
+  } else if (!converted) {
+    if (cache.pDirectTarget != owner || !cache.pDirectSurface) {
+      if (cache.pDirectSurface) cairo_surface_destroy(cache.pDirectSurface);
+      cache.pDirectSurface = cairo_image_surface_create_for_data(
+          target.top, target.format == KyPixelFormat::Pargb32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+          target.width, target.height, static_cast<int>(target.stride));
+      cache.pDirectTarget = owner;
+    }
+    surface = cache.pDirectSurface;
+    cairo_surface_mark_dirty(surface);  // others may have written the memory
   } else {
-    scratch.resize(static_cast<size_t>(bw) * bh);
+    const bool alpha = target.HasAlpha();
+    if (!cache.pScratchSurface || bw > cache.nScratchWidth || bh > cache.nScratchHeight ||
+        alpha != cache.bScratchAlpha) {
+      if (cache.pScratchSurface) cairo_surface_destroy(cache.pScratchSurface);
+      cache.nScratchWidth = std::max({cache.nScratchWidth, bw, 64});
+      cache.nScratchHeight = std::max({cache.nScratchHeight, bh, 64});
+      cache.bScratchAlpha = alpha;
+      cache.vecScratch.assign(static_cast<size_t>(cache.nScratchWidth) * cache.nScratchHeight, 0);
+      cache.pScratchSurface = cairo_image_surface_create_for_data(
+          reinterpret_cast<unsigned char*>(cache.vecScratch.data()), alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+          cache.nScratchWidth, cache.nScratchHeight, cache.nScratchWidth * 4);
+    }
+    surface = cache.pScratchSurface;
+    scratchStride = cache.nScratchWidth;
+    cairo_surface_flush(surface);
     for (int r = 0; r < bh; ++r)
-      target.ReadPremultiplied(box.x0, box.y0 + r, bw, scratch.data() + static_cast<size_t>(r) * bw);
-    surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scratch.data()),
-                                                  target.HasAlpha() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, bw, bh,
-                                                  bw * 4);
+      target.ReadPremultiplied(box.x0, box.y0 + r, bw, cache.vecScratch.data() + static_cast<size_t>(r) * scratchStride);
+    cairo_surface_mark_dirty_rectangle(surface, 0, 0, bw, bh);
     cairo_surface_set_device_offset(surface, -box.x0, -box.y0);
   }
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return false;
-  }
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
   cairo_t* cr = cairo_create(surface);
   cairo_rectangle(cr, box.x0, box.y0, bw, bh);
   cairo_clip(cr);
-  draw(cr);
+  if (maskMode) cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  draw(cr, maskMode);
   const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   cairo_surface_flush(surface);
-  if (converted && ok)
+  if (ok && maskMode) {
     for (int r = 0; r < bh; ++r)
-      target.WritePremultiplied(box.x0, box.y0 + r, bw, scratch.data() + static_cast<size_t>(r) * bw);
-  cairo_surface_destroy(surface);
+      BlendCoverage(target.Row(box.y0 + r) + box.x0 * 3, cache.vecMask.data() + static_cast<size_t>(r) * scratchStride,
+                    bw, *solid);
+  } else if (ok && converted) {
+    for (int r = 0; r < bh; ++r)
+      target.WritePremultiplied(box.x0, box.y0 + r, bw,
+                                cache.vecScratch.data() + static_cast<size_t>(r) * scratchStride);
+  }
   return ok;
 }
 
@@ -308,11 +388,13 @@ void DrawCap(cairo_t* cr, LineCap cap, double px, double py, double dx, double d
     cairo_arc(cr, px, py, half, 0, 2 * M_PI);
     cairo_close_path(cr);
   } else if (cap == LineCapSquare) {
+    // The square reaches back over the line's end as well, so no seam shows
+    // between the two shapes.
     const double nx = -dy * half, ny = dx * half;
-    cairo_move_to(cr, px + nx, py + ny);
+    cairo_move_to(cr, px + nx - dx * half, py + ny - dy * half);
     cairo_line_to(cr, px + nx + dx * half, py + ny + dy * half);
     cairo_line_to(cr, px - nx + dx * half, py - ny + dy * half);
-    cairo_line_to(cr, px - nx, py - ny);
+    cairo_line_to(cr, px - nx - dx * half, py - ny - dy * half);
     cairo_close_path(cr);
   }
 }
@@ -567,7 +649,7 @@ Status Graphics::StrokePath(const Pen* pen, const GraphicsPath& path) {
   const bool aa = IsAntiAliased(nSmoothing_);
   const LineJoin join = pen->GetLineJoin();
   const float miter = pen->GetMiterLimit();
-  const bool ok = RunCairo(*target, box, pCache_->vecScratch, [&](cairo_t* cr) {
+  const bool ok = RunCairo(*target, target, box, *pCache_, &argb, [&](cairo_t* cr, bool mask) {
     cairo_set_antialias(cr, aa ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     cairo_set_line_width(cr, width);
     cairo_set_line_join(cr, join == LineJoinRound   ? CAIRO_LINE_JOIN_ROUND
@@ -583,23 +665,28 @@ Status Graphics::StrokePath(const Pen* pen, const GraphicsPath& path) {
     };
     if (!separateCaps) {
       cairo_set_line_cap(cr, roundDashes ? CAIRO_LINE_CAP_ROUND : CapOf(startCap));
-      SetRgba(cr, argb);
+      if (!mask) SetRgba(cr, argb);
       emit();
       cairo_stroke(cr);
       return;
     }
     // Flat dashes with the start and end caps added at the line ends only;
-    // drawn opaque in a group so overlaps do not darken, then blended once.
-    cairo_push_group(cr);
-    SetRgba(cr, argb | 0xFF000000u);
+    // drawn opaque (in a group unless painting coverage) so overlaps do not
+    // darken, then blended once.
+    if (!mask) {
+      cairo_push_group(cr);
+      SetRgba(cr, argb | 0xFF000000u);
+    }
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     emit();
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     AddEndCaps(cr, figures, startCap, endCap, dashes, offset, half);
     cairo_fill(cr);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, (argb >> 24) / 255.0);
+    if (!mask) {
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, (argb >> 24) / 255.0);
+    }
   });
   return ok ? Ok : SetStatus(GenericError);
 }
@@ -738,8 +825,10 @@ Status Graphics::FillPathImpl(const Brush* brush, const GraphicsPath& path) {
   const bool aa = IsAntiAliased(nSmoothing_);
   const FillMode mode = path.GetFillMode();
   bool brushOk = true;
-  const bool ok = RunCairo(*target, box, pCache_->vecScratch, [&](cairo_t* cr) {
-    if (!SetBrush(cr, brush, m)) {
+  const ARGB solid = brush->GetType() == BrushTypeSolidColor ? static_cast<const SolidBrush*>(brush)->GetArgb() : 0;
+  const bool isSolid = brush->GetType() == BrushTypeSolidColor;
+  const bool ok = RunCairo(*target, target, box, *pCache_, isSolid ? &solid : nullptr, [&](cairo_t* cr, bool mask) {
+    if (!mask && !SetBrush(cr, brush, m)) {
       brushOk = false;
       return;
     }
@@ -855,8 +944,10 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region) {
   bool brushOk = true;
   double m[6];
   std::copy(w, w + 6, m);
-  const bool ok = RunCairo(*target, box, pCache_->vecScratch, [&](cairo_t* cr) {
-    if (!SetBrush(cr, brush, m)) {
+  const ARGB solid = brush->GetType() == BrushTypeSolidColor ? static_cast<const SolidBrush*>(brush)->GetArgb() : 0;
+  const bool isSolid = brush->GetType() == BrushTypeSolidColor;
+  const bool ok = RunCairo(*target, target, box, *pCache_, isSolid ? &solid : nullptr, [&](cairo_t* cr, bool mask) {
+    if (!mask && !SetBrush(cr, brush, m)) {
       brushOk = false;
       return;
     }
@@ -937,8 +1028,9 @@ Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font,
   }
   if (box.Empty()) return Ok;
   bool brushOk = true;
-  const bool ok = RunCairo(*target, box, pCache_->vecScratch, [&](cairo_t* cr) {
-    if (!SetBrush(cr, brush, w)) {
+  // Glyphs composite faster onto colour pixels than onto a coverage mask.
+  const bool ok = RunCairo(*target, target, box, *pCache_, nullptr, [&](cairo_t* cr, bool mask) {
+    if (!mask && !SetBrush(cr, brush, w)) {
       brushOk = false;
       return;
     }
@@ -1117,7 +1209,7 @@ Status Graphics::DrawImageImpl(Image* image, const RectF& dest, double sx, doubl
     filter = CAIRO_FILTER_GOOD;
   cairo_pattern_set_filter(pattern, filter);
   const double alpha = attributes ? attributes->GetAlphaFactor() : 1.0;
-  const bool ok = RunCairo(*target, box, pCache_->vecScratch, [&](cairo_t* cr) {
+  const bool ok = RunCairo(*target, target, box, *pCache_, nullptr, [&](cairo_t* cr, bool) {
     cairo_move_to(cr, qx[0], qy[0]);
     for (int i = 1; i < 4; ++i) cairo_line_to(cr, qx[i], qy[i]);
     cairo_close_path(cr);
