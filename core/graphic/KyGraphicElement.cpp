@@ -33,9 +33,10 @@ bool KyGraphicElement::HitTestEdge(double, double, const KyViewTransform&, KyPoi
 void KyGraphicElement::CopyLooksFrom(const KyGraphicElement& source) {
   strCaption_ = source.strCaption_;
   bShowCaption_ = source.bShowCaption_;
+  // A source made without a style has nothing to copy: the defaults stay.
+  if (!source.pStyle_) return;
   FreeLooks();
   pStyle_ = source.pStyle_;
-  if (!pStyle_) return;
   if (source.pSymbolSet_) pSymbolSet_ = pStyle_->CloneSymbolSet(*source.pSymbolSet_);
   // The caption style is copied too: a copy that fell back to the default
   // would lose the style on every copy into a layer or resource.
