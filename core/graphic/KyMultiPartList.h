@@ -21,7 +21,8 @@ class KyMultiPartList {
   // part's closing segment; for line runs that segment is not drawn and is
   // never found.
   explicit KyMultiPartList(bool rings);
-  // Deep copies: every part is copied into a list of its own.
+  // Deep copies: every part is copied into a list of its own. Assignment
+  // takes the parts only; a list keeps whether its parts are rings.
   KyMultiPartList(const KyMultiPartList& other);
   KyMultiPartList& operator=(const KyMultiPartList& other);
   virtual ~KyMultiPartList();
