@@ -3,10 +3,10 @@
 # Idempotent and quick when everything is already present.
 set -euo pipefail
 PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config python3
   libgeos-dev libproj-dev libfreeimage-dev libtiff-dev libshp-dev libdxflib-dev zlib1g-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libcurl4-openssl-dev
-  fonts-dejavu-core fonts-nanum
+  fonts-dejavu-core fonts-nanum locales
   googletest libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
 )
 missing=()

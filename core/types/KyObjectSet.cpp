@@ -7,9 +7,15 @@ KyObjectSet::KyObjectSet(std::uint32_t contentKind, const KyFloatBox& box) : box
 KyObjectSet::~KyObjectSet() { Clear(); }
 
 bool KyObjectSet::Add(KyMapItem* item, bool widen) {
-  if (!item || items_.count(item->GetId())) return false;
+  if (!item) return false;
+  // Sources file their records in id order: then the place is the end, found
+  // without walking the tree (opening a layer of 500,000 points walks it
+  // otherwise twice per record).
+  const std::uint32_t id = item->GetId();
+  const auto at = items_.empty() || items_.rbegin()->first < id ? items_.end() : items_.lower_bound(id);
+  if (at != items_.end() && at->first == id) return false;
   if (widen) WidenBox(box_, *item->GetExtent());
-  items_.emplace(item->GetId(), std::unique_ptr<KyMapItem>(item));
+  items_.emplace_hint(at, id, std::unique_ptr<KyMapItem>(item));
   return true;
 }
 

@@ -1,0 +1,32 @@
+// The dBASE table (".dbf") of a shapefile, read through shapelib. Rows are
+// read on demand; every value is kept as shapelib's text.
+#pragma once
+
+#include <shapefil.h>
+
+#include <string>
+#include <vector>
+
+#include "core/data/KyAttributeTable.h"
+
+class KyDbfAttributeTable : public KyAttributeTable {
+ public:
+  // path: the ".dbf" file. Kind 2 (attribute table).
+  KyDbfAttributeTable(const std::string& path, HWND owner);
+  ~KyDbfAttributeTable() override;
+
+  // The path must end in ".dbf" or ".DBF"; the file is found under that name or
+  // under one that differs only in case. cancel is not looked at.
+  bool Open(const bool* cancel) override;
+  // False, keeping nothing, when fid is beyond the table or a field cannot be
+  // read; a table without fields gives an empty row for any fid.
+  bool LoadRow(std::uint32_t fid) override;
+  // False when nothing was open. The field set and loaded rows stay.
+  bool Close();
+
+ private:
+  DBFHandle hDbf_ = nullptr;  // null while closed
+  // For each column of the field set, its field number in the file: a field
+  // whose name was taken already is not a column, and its values are skipped.
+  std::vector<int> fileFields_;
+};

@@ -1,0 +1,191 @@
+#include "core/data/shape/KyShpFileHooks.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A file behind shapelib's hooks. Files opened for reading keep their own
+// read-ahead window: shapelib seeks before every record, and a stdio stream
+// would drop its buffer and call the kernel on each seek. Files opened for
+// writing are plain stdio streams.
+struct HookFile {
+  FILE* fp = nullptr;  // writing
+  int fd = -1;         // reading
+  std::uint64_t size = 0;
+  std::uint64_t pos = 0;
+  std::vector<unsigned char> window;
+  std::uint64_t windowStart = 0;
+  std::size_t windowLength = 0;
+};
+
+constexpr std::size_t kWindowSize = 256 * 1024;
+
+bool EqualsIgnoringAsciiCase(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b) {
+    unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
+    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
+    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
+    if (ca != cb) return false;
+  }
+  return *a == *b;
+}
+
+bool IsReadOnlyAccess(const char* access) { return access && access[0] == 'r' && !std::strchr(access, '+'); }
+
+HookFile* Of(SAFile file) { return reinterpret_cast<HookFile*>(file); }
+
+HookFile* OpenForReading(const char* name) {
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  auto* f = new HookFile;
+  f->fd = fd;
+  f->size = static_cast<std::uint64_t>(st.st_size);
+  return f;
+}
+
+SAFile OpenFile(const char* name, const char* access) {
+  HookFile* f = nullptr;
+  if (IsReadOnlyAccess(access)) {
+    f = OpenForReading(name);
+    if (!f) {
+      std::string found = KyShpFileHooks::FindIgnoringCase(name);
+      if (!found.empty()) f = OpenForReading(found.c_str());
+    }
+  } else if (FILE* fp = std::fopen(name, access)) {
+    f = new HookFile;
+    f->fp = fp;
+  }
+  return reinterpret_cast<SAFile>(f);
+}
+
+SAOffset ReadFile(void* p, SAOffset size, SAOffset nmemb, SAFile file) {
+  HookFile* f = Of(file);
+  if (f->fp) return std::fread(p, size, nmemb, f->fp);
+  if (size == 0 || nmemb == 0) return 0;
+  if (nmemb > SIZE_MAX / size) return 0;
+  const std::size_t wanted = size * nmemb;
+  auto* out = static_cast<unsigned char*>(p);
+  std::size_t done = 0;
+  while (done < wanted) {
+    const std::uint64_t at = f->pos + done;
+    if (at >= f->windowStart && at < f->windowStart + f->windowLength) {
+      const std::size_t offset = static_cast<std::size_t>(at - f->windowStart);
+      const std::size_t n = std::min(wanted - done, f->windowLength - offset);
+      std::memcpy(out + done, f->window.data() + offset, n);
+      done += n;
+      continue;
+    }
+    if (wanted - done >= kWindowSize) {
+      // A large read goes straight to the caller's memory.
+      const ssize_t n = ::pread(f->fd, out + done, wanted - done, static_cast<off_t>(at));
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    f->window.resize(kWindowSize);
+    const ssize_t n = ::pread(f->fd, f->window.data(), kWindowSize, static_cast<off_t>(at));
+    if (n <= 0) {
+      f->windowLength = 0;
+      break;
+    }
+    f->windowStart = at;
+    f->windowLength = static_cast<std::size_t>(n);
+  }
+  f->pos += done;
+  return done / size;
+}
+
+SAOffset WriteFile(void* p, SAOffset size, SAOffset nmemb, SAFile file) {
+  HookFile* f = Of(file);
+  if (size == 0 || nmemb == 0) return 0;  // shapelib writes empty field lists from a null pointer
+  return f->fp ? std::fwrite(p, size, nmemb, f->fp) : 0;
+}
+
+SAOffset SeekFile(SAFile file, SAOffset offset, int whence) {
+  HookFile* f = Of(file);
+  if (f->fp) return static_cast<SAOffset>(std::fseek(f->fp, static_cast<long>(offset), whence));
+  std::uint64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->pos : f->size;
+  f->pos = base + offset;
+  return 0;
+}
+
+SAOffset TellFile(SAFile file) {
+  HookFile* f = Of(file);
+  return f->fp ? static_cast<SAOffset>(std::ftell(f->fp)) : static_cast<SAOffset>(f->pos);
+}
+
+int FlushFile(SAFile file) {
+  HookFile* f = Of(file);
+  return f->fp ? std::fflush(f->fp) : 0;
+}
+
+int CloseFile(SAFile file) {
+  HookFile* f = Of(file);
+  int result = f->fp ? std::fclose(f->fp) : ::close(f->fd);
+  delete f;
+  return result;
+}
+
+void IgnoreError(const char*) {}
+
+double AtofInCLocale(const char* text) {
+  static locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+  return cLocale ? strtod_l(text, nullptr, cLocale) : std::strtod(text, nullptr);
+}
+
+SAHooks MakeHooks() {
+  SAHooks hooks;
+  SASetupDefaultHooks(&hooks);  // keeps Remove
+  hooks.FOpen = OpenFile;
+  hooks.FRead = ReadFile;
+  hooks.FWrite = WriteFile;
+  hooks.FSeek = SeekFile;
+  hooks.FTell = TellFile;
+  hooks.FFlush = FlushFile;
+  hooks.FClose = CloseFile;
+  hooks.Error = IgnoreError;
+  hooks.Atof = AtofInCLocale;
+  return hooks;
+}
+
+}  // namespace
+
+SAHooks* KyShpFileHooks::Get() {
+  // shapelib copies the hooks into each handle; one shared, never written copy.
+  static SAHooks hooks = MakeHooks();
+  return &hooks;
+}
+
+std::string KyShpFileHooks::FindIgnoringCase(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return path;
+  std::string::size_type slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return {};
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return {};
+  std::string best;
+  while (dirent* e = ::readdir(d)) {
+    if (EqualsIgnoringAsciiCase(e->d_name, name.c_str()) && (best.empty() || std::strcmp(e->d_name, best.c_str()) < 0))
+      best = e->d_name;
+  }
+  ::closedir(d);
+  if (best.empty()) return {};
+  return slash == std::string::npos ? best : path.substr(0, slash + 1) + best;
+}

@@ -1,0 +1,109 @@
+#include "core/data/shape/KyShpFileMapAccess.h"
+
+#include <memory>
+
+#include "core/data/shape/KyDbfAttributeTable.h"
+#include "core/data/shape/KyShpFileHooks.h"
+#include "core/data/shape/KyShpShapeRow.h"
+#include "core/data/shape/SHPReadBounds.h"
+#include "core/util/KyPathUtil.h"
+
+namespace {
+
+// The content kind of a shapefile type; false for multipatch, null and
+// unknown types.
+bool ContentKindOf(int shpType, std::uint32_t* kind) {
+  switch (shpType) {
+    case SHPT_POINT:
+    case SHPT_POINTZ:
+    case SHPT_POINTM:
+      *kind = kKyContentPoint;
+      return true;
+    case SHPT_ARC:
+    case SHPT_ARCZ:
+    case SHPT_ARCM:
+      *kind = kKyContentPolyline;
+      return true;
+    case SHPT_POLYGON:
+    case SHPT_POLYGONZ:
+    case SHPT_POLYGONM:
+      *kind = kKyContentPolygon;
+      return true;
+    case SHPT_MULTIPOINT:
+    case SHPT_MULTIPOINTZ:
+    case SHPT_MULTIPOINTM:
+      *kind = kKyContentMultiPoint;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+KyShpFileMapAccess::KyShpFileMapAccess(const std::string& connection, HWND owner)
+    : KyShapeMapAccess(kKyAccessVector, connection, owner) {}
+
+KyShpFileMapAccess::~KyShpFileMapAccess() {
+  // Before the set goes: no record may outlive the handle it reads through.
+  Close();
+}
+
+bool KyShpFileMapAccess::Connect(const bool* cancel) {
+  const std::string ext = GetFileExtension(strConnection_);
+  if (ext != ".shp" && ext != ".SHP") return false;
+  if (!FileExists(strConnection_)) return false;
+  Close();
+  hShp_ = SHPOpenLL(strConnection_.c_str(), "rb", KyShpFileHooks::Get());
+  if (!hShp_) return false;
+
+  int records = 0, shpType = 0;
+  double minBound[4], maxBound[4];
+  SHPGetInfo(hShp_, &records, &shpType, minBound, maxBound);
+  const KyFloatBox box{static_cast<float>(minBound[0]), static_cast<float>(minBound[1]),
+                       static_cast<float>(maxBound[0]), static_cast<float>(maxBound[1])};
+  delete pObjectSet_;
+  pObjectSet_ = nullptr;
+  std::uint32_t kind;
+  if (!ContentKindOf(shpType, &kind)) return false;
+  pObjectSet_ = new KyObjectSet(kind, box);
+
+  // A damaged file still shows the records before the damage.
+  LoadRecords();
+
+  auto table = std::make_unique<KyDbfAttributeTable>(GetPathWithoutExtension(strConnection_) + ".dbf", hOwnerWnd_);
+  if (!table->Open(cancel)) return false;
+  delete pAttributeTable_;
+  pAttributeTable_ = table.release();
+  return true;
+}
+
+int KyShpFileMapAccess::Query(const KyFloatBox* box, const KyViewTransform* view, bool withAttributes,
+                              const bool* cancel) {
+  return KyMapAccess::Query(box, view, withAttributes, cancel);
+}
+
+bool KyShpFileMapAccess::Close() {
+  if (!hShp_) return false;
+  SHPClose(hShp_);
+  hShp_ = nullptr;
+  return true;
+}
+
+bool KyShpFileMapAccess::LoadRecords() {
+  if (!hShp_ || !pObjectSet_) return false;
+  int records = 0;
+  int shpType = 0;
+  double minBound[4], maxBound[4];
+  SHPGetInfo(hShp_, &records, &shpType, minBound, maxBound);
+  const std::int32_t kind = static_cast<std::int32_t>(pObjectSet_->GetContentKind());
+  for (int i = static_cast<int>(pObjectSet_->GetCount()); i < records; ++i) {
+    double b[4];
+    if (!SHPReadBounds(hShp_, i, b)) return false;
+    const KyFloatBox box{static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2]),
+                         static_cast<float>(b[3])};
+    // Add destroys a record refused for a present id.
+    pObjectSet_->Add(std::make_unique<KyShpShapeRow>(static_cast<std::uint32_t>(i), kind, &hShp_, box), false);
+  }
+  return true;
+}

@@ -1,0 +1,178 @@
+// Co* functions: thread initialisation counts, class lookup and the table of
+// loaded server modules.
+#include "platform/com/ComRuntime.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/com/IClassFactory.h"
+#include "platform/com/KyUtf.h"
+#include "platform/registry/KyRegistry.h"
+
+namespace {
+
+using DllGetClassObjectFunc = HRESULT (*)(REFCLSID, REFIID, LPVOID*);
+using DllCanUnloadNowFunc = HRESULT (*)();
+
+struct ThreadState {
+  int nInits = 0;
+  DWORD dwModel = 0;
+};
+thread_local ThreadState t_state;
+
+// Threads that are initialised now; the last one to leave frees modules.
+std::mutex g_initLock;
+int g_nInitialisedThreads = 0;
+
+struct LoadedModule {
+  void* hModule = nullptr;
+  DllGetClassObjectFunc pfnGetClassObject = nullptr;
+  DllCanUnloadNowFunc pfnCanUnloadNow = nullptr;
+  int nBusy = 0;  // calls of DllGetClassObject under way: the module stays loaded
+};
+
+// Modules loaded by this runtime, by registered path.
+std::mutex g_moduleLock;
+std::map<std::string, LoadedModule>& Modules() {
+  static auto* modules = new std::map<std::string, LoadedModule>();  // outlives static destruction
+  return *modules;
+}
+
+bool IsLoadablePath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return false;
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Finds or loads the module and marks it busy; EndCall ends the mark.
+HRESULT BeginCall(const std::string& path, DllGetClassObjectFunc& pfn) {
+  std::lock_guard<std::mutex> guard(g_moduleLock);
+  auto it = Modules().find(path);
+  if (it == Modules().end()) {
+    if (!IsLoadablePath(path)) return CO_E_DLLNOTFOUND;
+    void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) return CO_E_DLLNOTFOUND;
+    LoadedModule m;
+    m.hModule = h;
+    m.pfnGetClassObject = reinterpret_cast<DllGetClassObjectFunc>(::dlsym(h, "DllGetClassObject"));
+    m.pfnCanUnloadNow = reinterpret_cast<DllCanUnloadNowFunc>(::dlsym(h, "DllCanUnloadNow"));
+    if (!m.pfnGetClassObject) {
+      ::dlclose(h);
+      return CO_E_ERRORINDLL;
+    }
+    it = Modules().emplace(path, m).first;
+  }
+  pfn = it->second.pfnGetClassObject;
+  ++it->second.nBusy;
+  return S_OK;
+}
+
+void EndCall(const std::string& path) {
+  std::lock_guard<std::mutex> guard(g_moduleLock);
+  auto it = Modules().find(path);
+  if (it != Modules().end()) --it->second.nBusy;
+}
+
+}  // namespace
+
+HRESULT CoInitializeEx(LPVOID, DWORD dwCoInit) {
+  if (t_state.nInits > 0) {
+    if (t_state.dwModel != dwCoInit) return RPC_E_CHANGED_MODE;
+    ++t_state.nInits;
+    return S_FALSE;
+  }
+  t_state.nInits = 1;
+  t_state.dwModel = dwCoInit;
+  std::lock_guard<std::mutex> guard(g_initLock);
+  ++g_nInitialisedThreads;
+  return S_OK;
+}
+
+HRESULT CoInitialize(LPVOID pvReserved) { return CoInitializeEx(pvReserved, COINIT_APARTMENTTHREADED); }
+
+void CoUninitialize() {
+  if (t_state.nInits == 0 || --t_state.nInits > 0) return;
+  bool last;
+  {
+    std::lock_guard<std::mutex> guard(g_initLock);
+    last = --g_nInitialisedThreads == 0;
+  }
+  if (last) CoFreeUnusedLibraries();
+}
+
+LPVOID CoTaskMemAlloc(std::size_t cb) { return std::malloc(cb ? cb : 1); }
+LPVOID CoTaskMemRealloc(LPVOID pv, std::size_t cb) { return std::realloc(pv, cb ? cb : 1); }
+void CoTaskMemFree(LPVOID pv) { std::free(pv); }
+
+HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID* lpclsid) {
+  if (!lpszProgID || !lpclsid) return E_INVALIDARG;
+  *lpclsid = CLSID_NULL;
+  const std::string progId = KyUtf16ToUtf8(lpszProgID);
+  if (!KyRegistryKey::IsValidName(progId)) return REGDB_E_CLASSNOTREG;
+  std::string text;
+  switch (KyRegistry::QueryClassValue(progId + "\\CLSID", "", text)) {
+    case KyRegistry::Lookup::kFound:
+      break;
+    case KyRegistry::Lookup::kMissing:
+      return REGDB_E_CLASSNOTREG;
+    case KyRegistry::Lookup::kUnreadable:
+      return REGDB_E_READREGDB;
+  }
+  CLSID clsid;
+  if (!KyGuidFromString(text, clsid)) return CO_E_CLASSSTRING;
+  *lpclsid = clsid;
+  return S_OK;
+}
+
+HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID riid, LPVOID* ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  if (t_state.nInits == 0) return CO_E_NOTINITIALIZED;
+  if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
+  std::string path;
+  switch (KyRegistry::QueryClassValue("CLSID\\" + KyGuidToString(rclsid) + "\\InprocServer32", "", path)) {
+    case KyRegistry::Lookup::kFound:
+      break;
+    case KyRegistry::Lookup::kMissing:
+      return REGDB_E_CLASSNOTREG;
+    case KyRegistry::Lookup::kUnreadable:
+      return REGDB_E_READREGDB;
+  }
+  DllGetClassObjectFunc pfn = nullptr;
+  HRESULT hr = BeginCall(path, pfn);
+  if (FAILED(hr)) return hr;
+  hr = pfn(rclsid, riid, ppv);  // a class object handed out keeps its module locked
+  EndCall(path);
+  return hr;
+}
+
+HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  IClassFactory* factory = nullptr;
+  HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  if (FAILED(hr)) return hr;
+  hr = factory->CreateInstance(pUnkOuter, riid, ppv);
+  factory->Release();
+  if (FAILED(hr)) *ppv = nullptr;
+  return hr;
+}
+
+void CoFreeUnusedLibraries() {
+  std::lock_guard<std::mutex> guard(g_moduleLock);
+  auto& modules = Modules();
+  for (auto it = modules.begin(); it != modules.end();) {
+    const LoadedModule& m = it->second;
+    if (m.nBusy == 0 && m.pfnCanUnloadNow && m.pfnCanUnloadNow() == S_OK) {
+      ::dlclose(m.hModule);
+      it = modules.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
