@@ -6,8 +6,6 @@
 #include "platform/kernel/WinTypes.h"
 
 using OLE_COLOR = DWORD;
-struct KyPalette;
-using HPALETTE = KyPalette*;
 
 // The COLORREF an OLE_COLOR stands for. System colours come from the
 // platform's default colour scheme (indexes 0 to 30); palette-relative colours

@@ -18,7 +18,9 @@ using SHORT = std::int16_t;
 using USHORT = std::uint16_t;
 using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
+using UINT32 = std::uint32_t;
 using UINT_PTR = std::uintptr_t;
+using ULONG_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
 using DWORD_PTR = std::uintptr_t;
 using WPARAM = UINT_PTR;
@@ -26,6 +28,7 @@ using LPARAM = LONG_PTR;
 using LRESULT = LONG_PTR;
 using HRESULT = std::int32_t;
 using COLORREF = DWORD;
+using VOID = void;
 using LPVOID = void*;
 using LPCVOID = const void*;
 using LPCSTR = const char*;
@@ -34,6 +37,8 @@ using LPSTR = char*;
 using WCHAR = char16_t;
 using LPWSTR = WCHAR*;
 using LPCWSTR = const WCHAR*;
+using INT64 = std::int64_t;
+using UINT64 = std::uint64_t;
 
 // Longest path the system's fixed path buffers hold, terminator included.
 constexpr DWORD MAX_PATH = 260;
@@ -55,6 +60,9 @@ struct KyGdiObject;
 using HGDIOBJ = KyGdiObject*;
 using HBITMAP = KyGdiObject*;
 using HRGN = KyGdiObject*;
+using HPEN = KyGdiObject*;
+using HBRUSH = KyGdiObject*;
+using HPALETTE = KyGdiObject*;
 using HINSTANCE = void*;
 using HMODULE = void*;
 // Security descriptors are not supported: every creator takes null.

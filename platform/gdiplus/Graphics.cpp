@@ -1,0 +1,1291 @@
+// Graphics over cairo. Every call builds its geometry in device pixels,
+// validates it, works out the device box it can touch and runs one fresh
+// cairo context clipped to that box: straight into the target's memory when
+// cairo can draw into its layout (32-bit), or through a converted copy of
+// the box (24-bit, straight alpha). A context is never reused, so one that
+// ends in an error cannot spoil later calls.
+#include "platform/gdiplus/Graphics.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/gdi/KyGdiObject.h"
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/Font.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/ImageAttributes.h"
+#include "platform/gdiplus/KyPathGeometry.h"
+#include "platform/gdiplus/KyTextEngine.h"
+#include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/Region.h"
+#include "platform/gdiplus/StringFormat.h"
+
+namespace Gdiplus {
+
+// Objects kept between calls so that small shapes do not pay for making
+// them every time.
+struct KyGraphicsCache {
+  // Converted pixels of the box being drawn, with a cairo surface over them
+  // (kept while the scratch keeps its size and layout).
+  std::vector<std::uint32_t> vecScratch;
+  int nScratchWidth = 0, nScratchHeight = 0;
+  bool bScratchAlpha = false;
+  cairo_surface_t* pScratchSurface = nullptr;
+  // Coverage of the shape being drawn in one solid colour on a 24-bit
+  // target, blended into it afterwards (cheaper than converting the box).
+  std::vector<std::uint8_t> vecMask;
+  int nMaskWidth = 0, nMaskHeight = 0;
+  cairo_surface_t* pMaskSurface = nullptr;
+  // A cairo surface over a target cairo can draw into directly.
+  std::shared_ptr<KyPixelBuffer> pDirectTarget;
+  cairo_surface_t* pDirectSurface = nullptr;
+  std::vector<std::uint32_t> vecSource;  // converted pixels of an image being drawn
+  std::unique_ptr<KyTextLayout> pText;   // the last text laid out
+
+  ~KyGraphicsCache() {
+    if (pScratchSurface) cairo_surface_destroy(pScratchSurface);
+    if (pMaskSurface) cairo_surface_destroy(pMaskSurface);
+    if (pDirectSurface) cairo_surface_destroy(pDirectSurface);
+  }
+};
+
+namespace {
+
+// Beyond this cairo's fixed-point coordinates overflow; geometry reaching it
+// is flattened and clipped first.
+constexpr double kSafeCoordinate = 1 << 21;
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // device pixels, x1 and y1 exclusive
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+Box MakeBox(double x0, double y0, double x1, double y1, double margin, const KyPixelBuffer& t) {
+  Box b;
+  if (!(x0 <= x1) || !(y0 <= y1)) return b;
+  b.x0 = static_cast<int>(std::clamp(std::floor(x0 - margin), 0.0, double(t.width)));
+  b.y0 = static_cast<int>(std::clamp(std::floor(y0 - margin), 0.0, double(t.height)));
+  b.x1 = static_cast<int>(std::clamp(std::ceil(x1 + margin), 0.0, double(t.width)));
+  b.y1 = static_cast<int>(std::clamp(std::ceil(y1 + margin), 0.0, double(t.height)));
+  return b;
+}
+
+Box Intersect(const Box& a, const Box& b) {
+  Box r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+  return r;
+}
+
+// Blends one solid straight-alpha colour into 24-bit pixels through an
+// 8-bit coverage row.
+void BlendCoverage(std::uint8_t* dst, const std::uint8_t* coverage, int n, ARGB colour) {
+  const int sa = static_cast<int>(colour >> 24);
+  const int sr = (colour >> 16) & 0xFF, sg = (colour >> 8) & 0xFF, sb = colour & 0xFF;
+  for (int i = 0; i < n; ++i) {
+    const int c = coverage[i];
+    if (!c) continue;
+    const int a = (sa * c + 127) / 255;
+    if (!a) continue;
+    std::uint8_t* p = dst + i * 3;
+    p[0] = static_cast<std::uint8_t>(p[0] + ((sb - p[0]) * a + (sb >= p[0] ? 127 : -127)) / 255);
+    p[1] = static_cast<std::uint8_t>(p[1] + ((sg - p[1]) * a + (sg >= p[1] ? 127 : -127)) / 255);
+    p[2] = static_cast<std::uint8_t>(p[2] + ((sr - p[2]) * a + (sr >= p[2] ? 127 : -127)) / 255);
+  }
+}
+
+// Runs draw over box of target (see the file comment). With a solid colour
+// and a 24-bit target, draw paints coverage (mask is true: it must paint
+// with the source it is given, opaque) which is then blended in the colour.
+// False when cairo reported an error; the target is then unchanged for
+// converted layouts.
+bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner, const Box& box,
+              KyGraphicsCache& cache, const ARGB* solid, const std::function<void(cairo_t*, bool)>& draw) {
+  if (box.Empty()) return true;
+  const bool maskMode = solid && target.format == KyPixelFormat::Bgr24;
+  const bool converted = !maskMode && !target.IsCairoNative();
+  const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
+  cairo_surface_t* surface;
+  int scratchStride = 0;
+  if (maskMode) {
+    if (!cache.pMaskSurface || bw > cache.nMaskWidth || bh > cache.nMaskHeight) {
+      if (cache.pMaskSurface) cairo_surface_destroy(cache.pMaskSurface);
+      cache.nMaskWidth = (std::max({cache.nMaskWidth, bw, 64}) + 3) & ~3;
+      cache.nMaskHeight = std::max({cache.nMaskHeight, bh, 64});
+      cache.vecMask.assign(static_cast<size_t>(cache.nMaskWidth) * cache.nMaskHeight, 0);
+      cache.pMaskSurface = cairo_image_surface_create_for_data(cache.vecMask.data(), CAIRO_FORMAT_A8, cache.nMaskWidth,
+                                                               cache.nMaskHeight, cache.nMaskWidth);
+    }
+    surface = cache.pMaskSurface;
+    scratchStride = cache.nMaskWidth;
+    cairo_surface_flush(surface);
+    for (int r = 0; r < bh; ++r) std::memset(cache.vecMask.data() + static_cast<size_t>(r) * scratchStride, 0, bw);
+    cairo_surface_mark_dirty_rectangle(surface, 0, 0, bw, bh);
+    cairo_surface_set_device_offset(surface, -box.x0, -box.y0);
+  } else if (!converted) {
+    if (cache.pDirectTarget != owner || !cache.pDirectSurface) {
+      if (cache.pDirectSurface) cairo_surface_destroy(cache.pDirectSurface);
+      cache.pDirectSurface = cairo_image_surface_create_for_data(
+          target.top, target.format == KyPixelFormat::Pargb32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, target.width,
+          target.height, static_cast<int>(target.stride));
+      cache.pDirectTarget = owner;
+    }
+    surface = cache.pDirectSurface;
+    cairo_surface_mark_dirty(surface);  // others may have written the memory
+  } else {
+    const bool alpha = target.HasAlpha();
+    if (!cache.pScratchSurface || bw > cache.nScratchWidth || bh > cache.nScratchHeight ||
+        alpha != cache.bScratchAlpha) {
+      if (cache.pScratchSurface) cairo_surface_destroy(cache.pScratchSurface);
+      cache.nScratchWidth = std::max({cache.nScratchWidth, bw, 64});
+      cache.nScratchHeight = std::max({cache.nScratchHeight, bh, 64});
+      cache.bScratchAlpha = alpha;
+      cache.vecScratch.assign(static_cast<size_t>(cache.nScratchWidth) * cache.nScratchHeight, 0);
+      cache.pScratchSurface = cairo_image_surface_create_for_data(
+          reinterpret_cast<unsigned char*>(cache.vecScratch.data()), alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+          cache.nScratchWidth, cache.nScratchHeight, cache.nScratchWidth * 4);
+    }
+    surface = cache.pScratchSurface;
+    scratchStride = cache.nScratchWidth;
+    cairo_surface_flush(surface);
+    for (int r = 0; r < bh; ++r)
+      target.ReadPremultiplied(box.x0, box.y0 + r, bw,
+                               cache.vecScratch.data() + static_cast<size_t>(r) * scratchStride);
+    cairo_surface_mark_dirty_rectangle(surface, 0, 0, bw, bh);
+    cairo_surface_set_device_offset(surface, -box.x0, -box.y0);
+  }
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_t* cr = cairo_create(surface);
+  cairo_rectangle(cr, box.x0, box.y0, bw, bh);
+  cairo_clip(cr);
+  if (maskMode) cairo_set_source_rgba(cr, 0, 0, 0, 1);
+  draw(cr, maskMode);
+  const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  if (ok && maskMode) {
+    for (int r = 0; r < bh; ++r)
+      BlendCoverage(target.Row(box.y0 + r) + box.x0 * 3, cache.vecMask.data() + static_cast<size_t>(r) * scratchStride,
+                    bw, *solid);
+  } else if (ok && converted) {
+    for (int r = 0; r < bh; ++r)
+      target.WritePremultiplied(box.x0, box.y0 + r, bw,
+                                cache.vecScratch.data() + static_cast<size_t>(r) * scratchStride);
+  }
+  return ok;
+}
+
+void SetRgba(cairo_t* cr, ARGB argb, double alphaFactor = 1.0) {
+  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
+                        (argb >> 24) / 255.0 * alphaFactor);
+}
+
+void AddStop(cairo_pattern_t* p, double offset, ARGB argb) {
+  cairo_pattern_add_color_stop_rgba(p, offset, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                                    (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
+}
+
+void Apply(const double* m, double x, double y, double* ox, double* oy) {
+  *ox = x * m[0] + y * m[2] + m[4];
+  *oy = x * m[1] + y * m[3] + m[5];
+}
+
+// A path in device pixels.
+struct DevPath {
+  std::vector<double> xy;
+  std::vector<BYTE> types;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bounds of the points (curves lie inside)
+  bool Empty() const { return types.empty(); }
+  bool Huge() const { return std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)}) > kSafeCoordinate; }
+};
+
+bool ToDevice(const GraphicsPath& path, const double* m, DevPath& out) {
+  const auto& pts = path.Points();
+  out.xy.resize(pts.size() * 2);
+  out.types = path.Types();
+  for (size_t i = 0; i < pts.size(); ++i) {
+    double x, y;
+    Apply(m, pts[i].X, pts[i].Y, &x, &y);
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    out.xy[2 * i] = x;
+    out.xy[2 * i + 1] = y;
+    if (i == 0) {
+      out.x0 = out.x1 = x;
+      out.y0 = out.y1 = y;
+    } else {
+      out.x0 = std::min(out.x0, x);
+      out.x1 = std::max(out.x1, x);
+      out.y0 = std::min(out.y0, y);
+      out.y1 = std::max(out.y1, y);
+    }
+  }
+  return true;
+}
+
+void Emit(cairo_t* cr, const DevPath& p) {
+  const size_t n = p.types.size();
+  for (size_t i = 0; i < n; ++i) {
+    const int kind = p.types[i] & PathPointTypePathTypeMask;
+    const double* q = p.xy.data() + 2 * i;
+    if (kind == PathPointTypeStart) {
+      cairo_move_to(cr, q[0], q[1]);
+    } else if (kind == PathPointTypeBezier && i + 2 < n) {
+      cairo_curve_to(cr, q[0], q[1], q[2], q[3], q[4], q[5]);
+      i += 2;
+    } else {
+      cairo_line_to(cr, q[0], q[1]);
+    }
+    if (p.types[i] & PathPointTypeCloseSubpath) cairo_close_path(cr);
+  }
+}
+
+void EmitFigures(cairo_t* cr, const std::vector<KyPolyFigure>& figures) {
+  for (const auto& f : figures) {
+    if (f.xy.size() < 2) continue;
+    cairo_move_to(cr, f.xy[0], f.xy[1]);
+    for (size_t i = 2; i + 1 < f.xy.size(); i += 2) cairo_line_to(cr, f.xy[i], f.xy[i + 1]);
+    if (f.bClosed) cairo_close_path(cr);
+  }
+}
+
+// Sutherland-Hodgman against one axis-aligned edge; keeps winding inside.
+void ClipRingEdge(std::vector<double>& ring, int axis, double limit, bool keepBelow) {
+  std::vector<double> out;
+  const size_t n = ring.size() / 2;
+  if (n == 0) return;
+  auto inside = [&](size_t i) {
+    const double v = ring[2 * i + axis];
+    return keepBelow ? v <= limit : v >= limit;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const bool a = inside(i), b = inside(j);
+    if (a) {
+      out.push_back(ring[2 * i]);
+      out.push_back(ring[2 * i + 1]);
+    }
+    if (a != b) {
+      const double va = ring[2 * i + axis], vb = ring[2 * j + axis];
+      const double t = (limit - va) / (vb - va);
+      out.push_back(ring[2 * i] + t * (ring[2 * j] - ring[2 * i]));
+      out.push_back(ring[2 * i + 1] + t * (ring[2 * j + 1] - ring[2 * i + 1]));
+    }
+  }
+  ring.swap(out);
+}
+
+// Flattened figures of a path whose coordinates overflow cairo, clipped to
+// the box grown by margin: rings for filling, visible runs for stroking.
+std::vector<KyPolyFigure> SafeFigures(const DevPath& p, const KyPixelBuffer& t, double margin, bool forFill) {
+  std::vector<KyPolyFigure> figures;
+  KyFlattenPath(p.xy.data(), p.types.data(), p.types.size(), 0.2, figures);
+  const double lo[2] = {-margin, -margin};
+  const double hi[2] = {t.width + margin, t.height + margin};
+  std::vector<KyPolyFigure> out;
+  for (auto& f : figures) {
+    if (forFill) {
+      for (int axis = 0; axis < 2; ++axis) {
+        ClipRingEdge(f.xy, axis, lo[axis], false);
+        ClipRingEdge(f.xy, axis, hi[axis], true);
+      }
+      if (f.xy.size() >= 6) {
+        f.bClosed = true;
+        out.push_back(std::move(f));
+      }
+      continue;
+    }
+    std::vector<double> pts = f.xy;
+    if (f.bClosed && pts.size() >= 4) {
+      pts.push_back(pts[0]);
+      pts.push_back(pts[1]);
+    }
+    KyPolyFigure run;
+    for (size_t i = 0; i + 3 < pts.size(); i += 2) {
+      // Liang-Barsky on one segment.
+      double ax = pts[i], ay = pts[i + 1], bx = pts[i + 2], by = pts[i + 3];
+      double t0 = 0, t1 = 1;
+      const double dx = bx - ax, dy = by - ay;
+      const double pp[4] = {-dx, dx, -dy, dy};
+      const double qq[4] = {ax - lo[0], hi[0] - ax, ay - lo[1], hi[1] - ay};
+      bool visible = true;
+      for (int k = 0; k < 4 && visible; ++k) {
+        if (pp[k] == 0) {
+          if (qq[k] < 0) visible = false;
+        } else {
+          const double r = qq[k] / pp[k];
+          if (pp[k] < 0)
+            t0 = std::max(t0, r);
+          else
+            t1 = std::min(t1, r);
+          if (t0 > t1) visible = false;
+        }
+      }
+      if (!visible) {
+        if (run.xy.size() >= 4) out.push_back(std::move(run));
+        run = KyPolyFigure{};
+        continue;
+      }
+      const double sx = ax + t0 * dx, sy = ay + t0 * dy, ex = ax + t1 * dx, ey = ay + t1 * dy;
+      if (run.xy.empty() || t0 > 0) {
+        if (run.xy.size() >= 4) out.push_back(std::move(run));
+        run = KyPolyFigure{};
+        run.xy = {sx, sy};
+      }
+      run.xy.push_back(ex);
+      run.xy.push_back(ey);
+      if (t1 < 1) {
+        out.push_back(std::move(run));
+        run = KyPolyFigure{};
+      }
+    }
+    if (run.xy.size() >= 4) out.push_back(std::move(run));
+  }
+  return out;
+}
+
+cairo_line_cap_t CapOf(LineCap cap) {
+  switch (cap) {
+    case LineCapSquare:
+      return CAIRO_LINE_CAP_SQUARE;
+    case LineCapRound:
+      return CAIRO_LINE_CAP_ROUND;
+    default:
+      return CAIRO_LINE_CAP_BUTT;
+  }
+}
+
+bool IsDrawnCap(LineCap cap) { return cap == LineCapSquare || cap == LineCapRound; }
+
+// Whether the dash pattern is inked at distance s along a figure.
+bool DashOnAt(const std::vector<double>& dashes, double offset, double s, bool atEnd) {
+  if (dashes.empty()) return true;
+  double period = 0;
+  for (double d : dashes) period += d;
+  const bool odd = dashes.size() % 2 == 1;
+  if (odd) period *= 2;
+  if (period <= 0) return true;
+  double pos = std::fmod(offset + s, period);
+  if (pos < 0) pos += period;
+  if (atEnd && pos == 0 && s > 0) pos = period;
+  bool on = true;
+  double acc = 0;
+  for (size_t i = 0;; i = (i + 1) % dashes.size()) {
+    acc += dashes[i];
+    if (atEnd ? pos <= acc : pos < acc) return on;
+    on = !on;
+    if (acc >= period) return true;
+  }
+}
+
+void DrawCap(cairo_t* cr, LineCap cap, double px, double py, double dx, double dy, double half) {
+  if (cap == LineCapRound) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, px, py, half, 0, 2 * M_PI);
+    cairo_close_path(cr);
+  } else if (cap == LineCapSquare) {
+    // The square reaches back over the line's end as well, so no seam shows
+    // between the two shapes.
+    const double nx = -dy * half, ny = dx * half;
+    cairo_move_to(cr, px + nx - dx * half, py + ny - dy * half);
+    cairo_line_to(cr, px + nx + dx * half, py + ny + dy * half);
+    cairo_line_to(cr, px - nx + dx * half, py - ny + dy * half);
+    cairo_line_to(cr, px - nx - dx * half, py - ny - dy * half);
+    cairo_close_path(cr);
+  }
+}
+
+// Caps at the ends of the open figures, where the dash pattern is inked.
+void AddEndCaps(cairo_t* cr, const std::vector<KyPolyFigure>& figures, LineCap startCap, LineCap endCap,
+                const std::vector<double>& dashes, double offset, double half) {
+  for (const auto& f : figures) {
+    if (f.bClosed || f.xy.size() < 4) continue;
+    const size_t n = f.xy.size() / 2;
+    double length = 0;
+    for (size_t i = 1; i < n; ++i)
+      length += std::hypot(f.xy[2 * i] - f.xy[2 * i - 2], f.xy[2 * i + 1] - f.xy[2 * i - 1]);
+    if (length <= 0) continue;
+    // Outward directions from the first and last distinct points.
+    size_t a = 1;
+    while (a < n && f.xy[2 * a] == f.xy[0] && f.xy[2 * a + 1] == f.xy[1]) ++a;
+    size_t b = n - 2;
+    while (b > 0 && f.xy[2 * b] == f.xy[2 * n - 2] && f.xy[2 * b + 1] == f.xy[2 * n - 1]) --b;
+    if (a < n && IsDrawnCap(startCap) && DashOnAt(dashes, offset, 0, false)) {
+      const double dx = f.xy[0] - f.xy[2 * a], dy = f.xy[1] - f.xy[2 * a + 1], len = std::hypot(dx, dy);
+      DrawCap(cr, startCap, f.xy[0], f.xy[1], dx / len, dy / len, half);
+    }
+    if (IsDrawnCap(endCap) && DashOnAt(dashes, offset, length, true)) {
+      const double dx = f.xy[2 * n - 2] - f.xy[2 * b], dy = f.xy[2 * n - 1] - f.xy[2 * b + 1], len = std::hypot(dx, dy);
+      if (len > 0) DrawCap(cr, endCap, f.xy[2 * n - 2], f.xy[2 * n - 1], dx / len, dy / len, half);
+    }
+  }
+}
+
+bool IsAntiAliased(SmoothingMode mode) {
+  return mode == SmoothingModeHighQuality || mode == SmoothingModeAntiAlias || mode == SmoothingModeAntiAlias8x8;
+}
+
+// Sets the brush as cairo's source; m maps world to device pixels.
+bool SetBrush(cairo_t* cr, const Brush* brush, const double* m) {
+  switch (brush->GetType()) {
+    case BrushTypeSolidColor:
+      SetRgba(cr, static_cast<const SolidBrush*>(brush)->GetArgb());
+      return true;
+    case BrushTypeLinearGradient: {
+      const auto* b = static_cast<const LinearGradientBrush*>(brush);
+      double x1, y1, x2, y2;
+      Apply(m, b->GetPoint1().X, b->GetPoint1().Y, &x1, &y1);
+      Apply(m, b->GetPoint2().X, b->GetPoint2().Y, &x2, &y2);
+      if (!std::isfinite(x1 + y1 + x2 + y2) || (x1 == x2 && y1 == y2)) return false;
+      Color colours[2];
+      b->GetLinearColors(colours);
+      cairo_pattern_t* p = cairo_pattern_create_linear(x1, y1, x2, y2);
+      AddStop(p, 0, colours[0].GetValue());
+      AddStop(p, 1, colours[1].GetValue());
+      const WrapMode w = b->GetWrapMode();
+      cairo_pattern_set_extend(p, w == WrapModeTile    ? CAIRO_EXTEND_REPEAT
+                                  : w == WrapModeClamp ? CAIRO_EXTEND_PAD
+                                                       : CAIRO_EXTEND_REFLECT);
+      cairo_set_source(cr, p);
+      cairo_pattern_destroy(p);
+      return true;
+    }
+    case BrushTypePathGradient: {
+      const auto* b = static_cast<const PathGradientBrush*>(brush);
+      if (b->GetOutline().empty()) return false;
+      PointF c;
+      b->GetCenterPoint(&c);
+      Color centre;
+      b->GetCenterColor(&centre);
+      const ARGB inner = centre.GetValue(), outer = b->GetSurroundArgb();
+      double cx, cy;
+      Apply(m, c.X, c.Y, &cx, &cy);
+      // One patch per outline edge: the colour runs linearly from the centre
+      // to the edge along every ray, as GDI+ blends a path gradient.
+      cairo_pattern_t* mesh = cairo_pattern_create_mesh();
+      auto corner = [mesh](int i, ARGB v) {
+        cairo_mesh_pattern_set_corner_color_rgba(mesh, static_cast<unsigned>(i), ((v >> 16) & 0xFF) / 255.0,
+                                                 ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0, (v >> 24) / 255.0);
+      };
+      for (const auto& ring : b->GetOutline()) {
+        const size_t n = ring.size();
+        for (size_t i = 0; i < n; ++i) {
+          double ax, ay, bx, by;
+          Apply(m, ring[i].X, ring[i].Y, &ax, &ay);
+          Apply(m, ring[(i + 1) % n].X, ring[(i + 1) % n].Y, &bx, &by);
+          cairo_mesh_pattern_begin_patch(mesh);
+          cairo_mesh_pattern_move_to(mesh, cx, cy);
+          cairo_mesh_pattern_line_to(mesh, ax, ay);
+          cairo_mesh_pattern_line_to(mesh, bx, by);
+          cairo_mesh_pattern_line_to(mesh, cx, cy);
+          corner(0, inner);
+          corner(1, outer);
+          corner(2, outer);
+          corner(3, inner);
+          cairo_mesh_pattern_end_patch(mesh);
+        }
+      }
+      cairo_set_source(cr, mesh);
+      cairo_pattern_destroy(mesh);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool FiniteRect(const RectF& r) {
+  return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
+}
+
+bool IsTranslation(const double* m) { return m[0] == 1 && m[1] == 0 && m[2] == 0 && m[3] == 1; }
+
+}  // namespace
+
+Graphics::Graphics(HDC hdc) : pCache_(std::make_unique<KyGraphicsCache>()) {
+  // A DC without a bitmap yet is accepted: calls draw into whatever bitmap
+  // it holds when they run, and do nothing while it holds none.
+  if (!hdc) {
+    lastResult_ = InvalidParameter;
+    return;
+  }
+  hdc_ = hdc;
+  KyAddRefDc(hdc_);
+}
+
+Graphics::Graphics(Image* image) : pCache_(std::make_unique<KyGraphicsCache>()) {
+  if (!image || !image->Pixels()) {
+    lastResult_ = InvalidParameter;
+    return;
+  }
+  if (!image->Pixels()->IsWritable()) {
+    lastResult_ = OutOfMemory;  // as GDI+ answers for indexed images
+    return;
+  }
+  pImage_ = image->Pixels();
+}
+
+Graphics::~Graphics() {
+  KyReleaseDc(hdc_);
+  KyReleaseDc(hImageDc_);
+}
+
+Graphics* Graphics::FromHDC(HDC hdc) { return new Graphics(hdc); }
+
+Graphics* Graphics::FromImage(Image* image) { return new Graphics(image); }
+
+std::shared_ptr<KyPixelBuffer> Graphics::Target() const {
+  if (hdc_) return KyGetDcPixels(hdc_);
+  return pImage_;
+}
+
+Status Graphics::SetSmoothingMode(SmoothingMode mode) {
+  if (mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias8x8) return SetStatus(InvalidParameter);
+  nSmoothing_ = mode;
+  return Ok;
+}
+
+Status Graphics::SetTextRenderingHint(TextRenderingHint hint) {
+  if (hint < TextRenderingHintSystemDefault || hint > TextRenderingHintClearTypeGridFit)
+    return SetStatus(InvalidParameter);
+  nTextHint_ = hint;
+  return Ok;
+}
+
+Status Graphics::SetInterpolationMode(InterpolationMode mode) {
+  if (mode < InterpolationModeDefault || mode > InterpolationModeHighQualityBicubic) return SetStatus(InvalidParameter);
+  nInterpolation_ = mode;
+  return Ok;
+}
+
+Status Graphics::SetPixelOffsetMode(PixelOffsetMode mode) {
+  if (mode < PixelOffsetModeDefault || mode > PixelOffsetModeHalf) return SetStatus(InvalidParameter);
+  nPixelOffset_ = mode;
+  return Ok;
+}
+
+Status Graphics::SetTransform(const Matrix* matrix) {
+  if (!matrix) return SetStatus(InvalidParameter);
+  matWorld_.SetDoubles(matrix->Elements());
+  return Ok;
+}
+
+Status Graphics::GetTransform(Matrix* matrix) const {
+  if (!matrix) return SetStatus(InvalidParameter);
+  matrix->SetDoubles(matWorld_.Elements());
+  return Ok;
+}
+
+Status Graphics::ResetTransform() { return matWorld_.Reset(); }
+
+Status Graphics::TranslateTransform(REAL dx, REAL dy, MatrixOrder order) {
+  const Status s = matWorld_.Translate(dx, dy, order);
+  return s == Ok ? Ok : SetStatus(s);
+}
+
+Status Graphics::ScaleTransform(REAL sx, REAL sy, MatrixOrder order) {
+  const Status s = matWorld_.Scale(sx, sy, order);
+  return s == Ok ? Ok : SetStatus(s);
+}
+
+Status Graphics::RotateTransform(REAL angle, MatrixOrder order) {
+  const Status s = matWorld_.Rotate(angle, order);
+  return s == Ok ? Ok : SetStatus(s);
+}
+
+Status Graphics::Clear(const Color& color) {
+  auto target = Target();
+  if (!target) return SetStatus(InvalidParameter);
+  const std::uint32_t v = target->HasAlpha() ? KyPremultiply(color.GetValue()) : (color.GetValue() | 0xFF000000u);
+  std::vector<std::uint32_t> row(static_cast<size_t>(target->width), v);
+  for (int y = 0; y < target->height; ++y) target->WritePremultiplied(0, y, target->width, row.data());
+  return Ok;
+}
+
+// --- strokes -----------------------------------------------------------
+
+Status Graphics::StrokePath(const Pen* pen, const GraphicsPath& path) {
+  auto target = Target();
+  if (!target || !pen) return SetStatus(InvalidParameter);
+  double m[6];
+  std::copy(matWorld_.Elements(), matWorld_.Elements() + 6, m);
+  const bool centred = nPixelOffset_ != PixelOffsetModeHalf && nPixelOffset_ != PixelOffsetModeHighQuality;
+  if (centred) {
+    m[4] += 0.5;
+    m[5] += 0.5;
+  }
+  DevPath dp;
+  if (!ToDevice(path, m, dp)) return SetStatus(InvalidParameter);
+  if (dp.Empty()) return Ok;
+  const double scale = std::sqrt(std::fabs(m[0] * m[3] - m[1] * m[2]));
+  double width = pen->GetWidth() * scale;
+  if (!(width > 0)) width = 1.0;  // width 0 draws one device pixel
+  const double unit = std::max(width, 1.0);
+  std::vector<double> dashes;
+  for (REAL d : pen->GetEffectiveDashes()) dashes.push_back(d * unit);
+  const double offset = pen->GetDashOffset() * unit;
+  const LineCap startCap = pen->GetStartCap(), endCap = pen->GetEndCap();
+  const bool roundDashes = !dashes.empty() && pen->GetDashCap() == DashCapRound;
+  const bool separateCaps = !roundDashes && ((!dashes.empty() && (IsDrawnCap(startCap) || IsDrawnCap(endCap))) ||
+                                             CapOf(startCap) != CapOf(endCap));
+  const double half = width / 2;
+  const double joinReach = pen->GetLineJoin() == LineJoinMiter || pen->GetLineJoin() == LineJoinMiterClipped
+                               ? half * std::max(1.0f, pen->GetMiterLimit())
+                               : half;
+  const double margin = std::max(joinReach, half * 1.5) + 2;
+  const Box box = MakeBox(dp.x0, dp.y0, dp.x1, dp.y1, margin, *target);
+  if (box.Empty()) return Ok;
+  const bool huge = dp.Huge();
+  std::vector<KyPolyFigure> figures;  // flattened, for huge coordinates and for the end caps
+  if (huge)
+    figures = SafeFigures(dp, *target, margin + 8, false);
+  else if (separateCaps)
+    KyFlattenPath(dp.xy.data(), dp.types.data(), dp.types.size(), 0.2, figures);
+  Color colour;
+  pen->GetColor(&colour);
+  const ARGB argb = colour.GetValue();
+  const bool aa = IsAntiAliased(nSmoothing_);
+  const LineJoin join = pen->GetLineJoin();
+  const float miter = pen->GetMiterLimit();
+  const bool ok = RunCairo(*target, target, box, *pCache_, &argb, [&](cairo_t* cr, bool mask) {
+    cairo_set_antialias(cr, aa ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_join(cr, join == LineJoinRound   ? CAIRO_LINE_JOIN_ROUND
+                            : join == LineJoinBevel ? CAIRO_LINE_JOIN_BEVEL
+                                                    : CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, std::max(1.0f, miter));
+    if (!dashes.empty()) cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), offset);
+    auto emit = [&] {
+      if (huge)
+        EmitFigures(cr, figures);
+      else
+        Emit(cr, dp);
+    };
+    if (!separateCaps) {
+      cairo_set_line_cap(cr, roundDashes ? CAIRO_LINE_CAP_ROUND : CapOf(startCap));
+      if (!mask) SetRgba(cr, argb);
+      emit();
+      cairo_stroke(cr);
+      return;
+    }
+    // Flat dashes with the start and end caps added at the line ends only;
+    // drawn opaque (in a group unless painting coverage) so overlaps do not
+    // darken, then blended once.
+    if (!mask) {
+      cairo_push_group(cr);
+      SetRgba(cr, argb | 0xFF000000u);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    emit();
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    AddEndCaps(cr, figures, startCap, endCap, dashes, offset, half);
+    cairo_fill(cr);
+    if (!mask) {
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, (argb >> 24) / 255.0);
+    }
+  });
+  return ok ? Ok : SetStatus(GenericError);
+}
+
+Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
+  GraphicsPath path;
+  if (path.AddLine(x1, y1, x2, y2) != Ok) return SetStatus(InvalidParameter);
+  return StrokePath(pen, path);
+}
+
+Status Graphics::DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2) {
+  return DrawLine(pen, REAL(x1), REAL(y1), REAL(x2), REAL(y2));
+}
+
+Status Graphics::DrawLine(const Pen* pen, const PointF& a, const PointF& b) {
+  return DrawLine(pen, a.X, a.Y, b.X, b.Y);
+}
+
+Status Graphics::DrawLine(const Pen* pen, const Point& a, const Point& b) { return DrawLine(pen, a.X, a.Y, b.X, b.Y); }
+
+Status Graphics::DrawLines(const Pen* pen, const PointF* points, INT count) {
+  if (!points || count < 2) return SetStatus(InvalidParameter);
+  GraphicsPath path;
+  if (path.AddLines(points, count) != Ok) return SetStatus(InvalidParameter);
+  return StrokePath(pen, path);
+}
+
+Status Graphics::DrawLines(const Pen* pen, const Point* points, INT count) {
+  if (!points || count < 2) return SetStatus(InvalidParameter);
+  GraphicsPath path;
+  path.AddLines(points, count);
+  return StrokePath(pen, path);
+}
+
+Status Graphics::DrawPolygon(const Pen* pen, const PointF* points, INT count) {
+  GraphicsPath path;
+  if (path.AddPolygon(points, count) != Ok) return SetStatus(InvalidParameter);
+  return StrokePath(pen, path);
+}
+
+Status Graphics::DrawPolygon(const Pen* pen, const Point* points, INT count) {
+  GraphicsPath path;
+  if (path.AddPolygon(points, count) != Ok) return SetStatus(InvalidParameter);
+  return StrokePath(pen, path);
+}
+
+Status Graphics::DrawRectangle(const Pen* pen, REAL x, REAL y, REAL width, REAL height) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height) || width < 0 ||
+      height < 0)
+    return SetStatus(InvalidParameter);
+  // Built point by point so a rectangle of zero width still draws its line.
+  const PointF pts[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
+  GraphicsPath path;
+  path.AddPolygon(pts, 4);
+  return StrokePath(pen, path);
+}
+
+Status Graphics::DrawRectangle(const Pen* pen, INT x, INT y, INT width, INT height) {
+  return DrawRectangle(pen, REAL(x), REAL(y), REAL(width), REAL(height));
+}
+
+Status Graphics::DrawRectangle(const Pen* pen, const Rect& r) {
+  return DrawRectangle(pen, r.X, r.Y, r.Width, r.Height);
+}
+
+Status Graphics::DrawRectangle(const Pen* pen, const RectF& r) {
+  return DrawRectangle(pen, r.X, r.Y, r.Width, r.Height);
+}
+
+Status Graphics::DrawEllipse(const Pen* pen, REAL x, REAL y, REAL width, REAL height) {
+  GraphicsPath path;
+  if (path.AddEllipse(x, y, width, height) != Ok) return SetStatus(InvalidParameter);
+  return StrokePath(pen, path);
+}
+
+Status Graphics::DrawEllipse(const Pen* pen, INT x, INT y, INT width, INT height) {
+  return DrawEllipse(pen, REAL(x), REAL(y), REAL(width), REAL(height));
+}
+
+Status Graphics::DrawEllipse(const Pen* pen, const Rect& r) { return DrawEllipse(pen, r.X, r.Y, r.Width, r.Height); }
+
+Status Graphics::DrawEllipse(const Pen* pen, const RectF& r) { return DrawEllipse(pen, r.X, r.Y, r.Width, r.Height); }
+
+Status Graphics::DrawArc(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle) {
+  GraphicsPath path;
+  if (path.AddArc(x, y, width, height, startAngle, sweepAngle) != Ok) return SetStatus(InvalidParameter);
+  return StrokePath(pen, path);
+}
+
+Status Graphics::DrawArc(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle) {
+  return DrawArc(pen, REAL(x), REAL(y), REAL(width), REAL(height), startAngle, sweepAngle);
+}
+
+Status Graphics::DrawArc(const Pen* pen, const Rect& r, REAL startAngle, REAL sweepAngle) {
+  return DrawArc(pen, r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
+}
+
+Status Graphics::DrawArc(const Pen* pen, const RectF& r, REAL startAngle, REAL sweepAngle) {
+  return DrawArc(pen, r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
+}
+
+Status Graphics::DrawPie(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle) {
+  GraphicsPath path;
+  if (path.AddPie(x, y, width, height, startAngle, sweepAngle) != Ok) return SetStatus(InvalidParameter);
+  return StrokePath(pen, path);
+}
+
+Status Graphics::DrawPie(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle) {
+  return DrawPie(pen, REAL(x), REAL(y), REAL(width), REAL(height), startAngle, sweepAngle);
+}
+
+Status Graphics::DrawPie(const Pen* pen, const Rect& r, REAL startAngle, REAL sweepAngle) {
+  return DrawPie(pen, r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
+}
+
+Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
+  if (!path) return SetStatus(InvalidParameter);
+  return StrokePath(pen, *path);
+}
+
+// --- fills -------------------------------------------------------------
+
+Status Graphics::FillPathImpl(const Brush* brush, const GraphicsPath& path) {
+  auto target = Target();
+  if (!target || !brush) return SetStatus(InvalidParameter);
+  double m[6];
+  std::copy(matWorld_.Elements(), matWorld_.Elements() + 6, m);
+  if (nPixelOffset_ != PixelOffsetModeHalf && nPixelOffset_ != PixelOffsetModeHighQuality) {
+    m[4] += 0.5;
+    m[5] += 0.5;
+  }
+  DevPath dp;
+  if (!ToDevice(path, m, dp)) return SetStatus(InvalidParameter);
+  if (dp.Empty()) return Ok;
+  const Box box = MakeBox(dp.x0, dp.y0, dp.x1, dp.y1, 1, *target);
+  if (box.Empty()) return Ok;
+  const bool huge = dp.Huge();
+  std::vector<KyPolyFigure> figures;
+  if (huge) figures = SafeFigures(dp, *target, 8, true);
+  const bool aa = IsAntiAliased(nSmoothing_);
+  const FillMode mode = path.GetFillMode();
+  bool brushOk = true;
+  const ARGB solid = brush->GetType() == BrushTypeSolidColor ? static_cast<const SolidBrush*>(brush)->GetArgb() : 0;
+  const bool isSolid = brush->GetType() == BrushTypeSolidColor;
+  const bool ok = RunCairo(*target, target, box, *pCache_, isSolid ? &solid : nullptr, [&](cairo_t* cr, bool mask) {
+    if (!mask && !SetBrush(cr, brush, m)) {
+      brushOk = false;
+      return;
+    }
+    cairo_set_antialias(cr, aa ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    if (huge)
+      EmitFigures(cr, figures);
+    else
+      Emit(cr, dp);
+    cairo_fill(cr);
+  });
+  if (!brushOk) return SetStatus(InvalidParameter);
+  return ok ? Ok : SetStatus(GenericError);
+}
+
+Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height) || width < 0 ||
+      height < 0)
+    return SetStatus(InvalidParameter);
+  if (width == 0 || height == 0) return Ok;
+  GraphicsPath path;
+  path.AddRectangle(RectF(x, y, width, height));
+  return FillPathImpl(brush, path);
+}
+
+Status Graphics::FillRectangle(const Brush* brush, INT x, INT y, INT width, INT height) {
+  return FillRectangle(brush, REAL(x), REAL(y), REAL(width), REAL(height));
+}
+
+Status Graphics::FillRectangle(const Brush* brush, const Rect& r) {
+  return FillRectangle(brush, r.X, r.Y, r.Width, r.Height);
+}
+
+Status Graphics::FillRectangle(const Brush* brush, const RectF& r) {
+  return FillRectangle(brush, r.X, r.Y, r.Width, r.Height);
+}
+
+Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count, FillMode fillMode) {
+  GraphicsPath path(fillMode);
+  if (path.AddPolygon(points, count) != Ok) return SetStatus(InvalidParameter);
+  return FillPathImpl(brush, path);
+}
+
+Status Graphics::FillPolygon(const Brush* brush, const Point* points, INT count, FillMode fillMode) {
+  GraphicsPath path(fillMode);
+  if (path.AddPolygon(points, count) != Ok) return SetStatus(InvalidParameter);
+  return FillPathImpl(brush, path);
+}
+
+Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
+  GraphicsPath path;
+  if (path.AddEllipse(x, y, width, height) != Ok) return SetStatus(InvalidParameter);
+  return FillPathImpl(brush, path);
+}
+
+Status Graphics::FillEllipse(const Brush* brush, INT x, INT y, INT width, INT height) {
+  return FillEllipse(brush, REAL(x), REAL(y), REAL(width), REAL(height));
+}
+
+Status Graphics::FillEllipse(const Brush* brush, const Rect& r) {
+  return FillEllipse(brush, r.X, r.Y, r.Width, r.Height);
+}
+
+Status Graphics::FillEllipse(const Brush* brush, const RectF& r) {
+  return FillEllipse(brush, r.X, r.Y, r.Width, r.Height);
+}
+
+Status Graphics::FillPie(const Brush* brush, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                         REAL sweepAngle) {
+  GraphicsPath path;
+  if (path.AddPie(x, y, width, height, startAngle, sweepAngle) != Ok) return SetStatus(InvalidParameter);
+  return FillPathImpl(brush, path);
+}
+
+Status Graphics::FillPie(const Brush* brush, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle) {
+  return FillPie(brush, REAL(x), REAL(y), REAL(width), REAL(height), startAngle, sweepAngle);
+}
+
+Status Graphics::FillPie(const Brush* brush, const Rect& r, REAL startAngle, REAL sweepAngle) {
+  return FillPie(brush, r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
+}
+
+Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path) {
+  if (!path) return SetStatus(InvalidParameter);
+  return FillPathImpl(brush, *path);
+}
+
+Status Graphics::FillRegion(const Brush* brush, const Region* region) {
+  auto target = Target();
+  if (!target || !brush || !region) return SetStatus(InvalidParameter);
+  const double* w = matWorld_.Elements();
+  Box box;
+  if (region->IsInfinite()) {
+    box = Box{0, 0, target->width, target->height};
+  } else if (const KyRegionSpans* spans = region->Spans()) {
+    if (spans->IsEmpty()) return Ok;
+    const RECT b = spans->Bounds();
+    double xs[4], ys[4];
+    Apply(w, b.left, b.top, &xs[0], &ys[0]);
+    Apply(w, b.right, b.top, &xs[1], &ys[1]);
+    Apply(w, b.left, b.bottom, &xs[2], &ys[2]);
+    Apply(w, b.right, b.bottom, &xs[3], &ys[3]);
+    box = MakeBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
+                  *std::max_element(ys, ys + 4), 1, *target);
+  } else if (const GraphicsPath* path = region->Path()) {
+    // Regions are not anti-aliased.
+    const SmoothingMode saved = nSmoothing_;
+    nSmoothing_ = SmoothingModeNone;
+    const Status s = FillPathImpl(brush, *path);
+    nSmoothing_ = saved;
+    return s;
+  } else {
+    return Ok;  // empty
+  }
+  if (box.Empty()) return Ok;
+  bool brushOk = true;
+  double m[6];
+  std::copy(w, w + 6, m);
+  const ARGB solid = brush->GetType() == BrushTypeSolidColor ? static_cast<const SolidBrush*>(brush)->GetArgb() : 0;
+  const bool isSolid = brush->GetType() == BrushTypeSolidColor;
+  const bool ok = RunCairo(*target, target, box, *pCache_, isSolid ? &solid : nullptr, [&](cairo_t* cr, bool mask) {
+    if (!mask && !SetBrush(cr, brush, m)) {
+      brushOk = false;
+      return;
+    }
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    if (region->IsInfinite()) {
+      cairo_paint(cr);
+      return;
+    }
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m[0], m[1], m[2], m[3], m[4], m[5]);
+    cairo_set_matrix(cr, &cm);
+    // Rows with the same runs become one rectangle per run.
+    const KyRegionSpans& s = *region->Spans();
+    size_t i = 0;
+    while (i < s.rows.size()) {
+      size_t j = i + 1;
+      while (j < s.rows.size() && s.rows[j] == s.rows[i]) ++j;
+      const auto& row = s.rows[i];
+      for (size_t k = 0; k + 1 < row.size(); k += 2)
+        cairo_rectangle(cr, row[k], s.nTop + static_cast<double>(i), row[k + 1] - row[k], static_cast<double>(j - i));
+      i = j;
+    }
+    cairo_fill(cr);
+  });
+  if (!brushOk) return SetStatus(InvalidParameter);
+  return ok ? Ok : SetStatus(GenericError);
+}
+
+// --- text --------------------------------------------------------------
+
+Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font, const RectF& layout, bool pointLayout,
+                                const StringFormat* format, const Brush* brush) {
+  auto target = Target();
+  if (!target || !text || !font || !brush || !font->IsAvailable() || !FiniteRect(layout) || layout.Width < 0 ||
+      layout.Height < 0)
+    return SetStatus(InvalidParameter);
+  const int n = KyUtf16Length(text, length);
+  if (n == 0) return Ok;
+  const bool mono =
+      nTextHint_ == TextRenderingHintSingleBitPerPixel || nTextHint_ == TextRenderingHintSingleBitPerPixelGridFit;
+  const bool hinted = nTextHint_ != TextRenderingHintAntiAlias && nTextHint_ != TextRenderingHintSingleBitPerPixel;
+  const KyTextStyle style{font->GetEngineFamily(), font->GetPixelSize(), font->GetStyle()};
+  const RectF place = pointLayout ? RectF(layout.X, layout.Y, 0, 0) : layout;
+  std::u16string key(text, text + n);
+  if (!pCache_->pText || !pCache_->pText->SameAs(key, style, format, hinted, mono, place)) {
+    pCache_->pText = KyTextLayout::Create(text, n, style, format, hinted, mono);
+    if (!pCache_->pText) return SetStatus(InvalidParameter);
+  }
+  KyTextLayout& t = *pCache_->pText;
+  t.Place(place);
+  const double* w = matWorld_.Elements();
+  const bool translation = IsTranslation(w);
+  double ox, oy;
+  Apply(w, t.OriginX(), t.OriginY(), &ox, &oy);
+  if (!std::isfinite(ox) || !std::isfinite(oy)) return SetStatus(InvalidParameter);
+  if (translation && hinted) {
+    ox = std::round(ox);
+    oy = std::round(oy);
+  }
+  // Device box of the glyphs.
+  const RectF ink = t.InkBounds();
+  double xs[4], ys[4];
+  Apply(w, ink.X, ink.Y, &xs[0], &ys[0]);
+  Apply(w, ink.X + ink.Width, ink.Y, &xs[1], &ys[1]);
+  Apply(w, ink.X, ink.Y + ink.Height, &xs[2], &ys[2]);
+  Apply(w, ink.X + ink.Width, ink.Y + ink.Height, &xs[3], &ys[3]);
+  Box box = MakeBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
+                    *std::max_element(ys, ys + 4), 3, *target);
+  if (t.HasClip()) {
+    const RectF& c = t.Clip();
+    double cx[4], cy[4];
+    Apply(w, c.X, c.Y, &cx[0], &cy[0]);
+    Apply(w, c.X + c.Width, c.Y, &cx[1], &cy[1]);
+    Apply(w, c.X, c.Y + c.Height, &cx[2], &cy[2]);
+    Apply(w, c.X + c.Width, c.Y + c.Height, &cx[3], &cy[3]);
+    box = Intersect(box, MakeBox(*std::min_element(cx, cx + 4), *std::min_element(cy, cy + 4),
+                                 *std::max_element(cx, cx + 4), *std::max_element(cy, cy + 4), 0, *target));
+  }
+  if (box.Empty()) return Ok;
+  bool brushOk = true;
+  // Glyphs composite faster onto colour pixels than onto a coverage mask.
+  const bool ok = RunCairo(*target, target, box, *pCache_, nullptr, [&](cairo_t* cr, bool mask) {
+    if (!mask && !SetBrush(cr, brush, w)) {
+      brushOk = false;
+      return;
+    }
+    if (translation) {
+      if (t.HasClip()) {
+        const RectF& c = t.Clip();
+        cairo_rectangle(cr, c.X + w[4], c.Y + w[5], c.Width, c.Height);
+        cairo_clip(cr);
+      }
+      t.Show(cr, ox, oy);
+      return;
+    }
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, w[0], w[1], w[2], w[3], w[4], w[5]);
+    cairo_set_matrix(cr, &cm);
+    if (t.HasClip()) {
+      const RectF& c = t.Clip();
+      cairo_rectangle(cr, c.X, c.Y, c.Width, c.Height);
+      cairo_clip(cr);
+    }
+    t.Show(cr, t.OriginX(), t.OriginY());
+  });
+  if (!brushOk) return SetStatus(InvalidParameter);
+  return ok ? Ok : SetStatus(GenericError);
+}
+
+Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, const PointF& origin,
+                            const StringFormat* format, const Brush* brush) {
+  return DrawStringImpl(text, length, font, RectF(origin.X, origin.Y, 0, 0), true, format, brush);
+}
+
+Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, const RectF& layoutRect,
+                            const StringFormat* format, const Brush* brush) {
+  return DrawStringImpl(text, length, font, layoutRect, layoutRect.Width == 0 && layoutRect.Height == 0, format, brush);
+}
+
+Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, const PointF& origin, const Brush* brush) {
+  return DrawString(text, length, font, origin, nullptr, brush);
+}
+
+Status Graphics::MeasureString(const WCHAR* text, INT length, const Font* font, const RectF& layoutRect,
+                               const StringFormat* format, RectF* boundingBox, INT* codepointsFitted,
+                               INT* linesFilled) const {
+  if (!text || !font || !boundingBox || !font->IsAvailable() || !FiniteRect(layoutRect))
+    return SetStatus(InvalidParameter);
+  const int n = KyUtf16Length(text, length);
+  if (codepointsFitted) *codepointsFitted = n;
+  if (linesFilled) *linesFilled = n ? 1 : 0;
+  if (n == 0) {
+    *boundingBox = RectF(layoutRect.X, layoutRect.Y, 0, 0);
+    return Ok;
+  }
+  const bool hinted = nTextHint_ != TextRenderingHintAntiAlias && nTextHint_ != TextRenderingHintSingleBitPerPixel;
+  auto t = KyTextLayout::Create(text, n, KyTextStyle{font->GetEngineFamily(), font->GetPixelSize(), font->GetStyle()},
+                                format, hinted, false);
+  if (!t) return SetStatus(InvalidParameter);
+  t->Place(layoutRect);
+  *boundingBox = t->BoxBounds();
+  if (linesFilled) *linesFilled = t->LineCount();
+  return Ok;
+}
+
+Status Graphics::MeasureString(const WCHAR* text, INT length, const Font* font, const PointF& origin,
+                               const StringFormat* format, RectF* boundingBox) const {
+  return MeasureString(text, length, font, RectF(origin.X, origin.Y, 0, 0), format, boundingBox);
+}
+
+Status Graphics::MeasureCharacterRanges(const WCHAR* text, INT length, const Font* font, const RectF& layoutRect,
+                                        const StringFormat* format, INT regionCount, Region* regions) const {
+  if (!text || !font || !format || !regions || !font->IsAvailable() || !FiniteRect(layoutRect) ||
+      regionCount != format->GetMeasurableCharacterRangeCount())
+    return SetStatus(InvalidParameter);
+  const int n = KyUtf16Length(text, length);
+  for (INT i = 0; i < regionCount; ++i) regions[i].MakeEmpty();
+  if (n == 0) return Ok;
+  const bool hinted = nTextHint_ != TextRenderingHintAntiAlias && nTextHint_ != TextRenderingHintSingleBitPerPixel;
+  auto t = KyTextLayout::Create(text, n, KyTextStyle{font->GetEngineFamily(), font->GetPixelSize(), font->GetStyle()},
+                                format, hinted, false);
+  if (!t) return SetStatus(InvalidParameter);
+  t->Place(layoutRect);
+  const auto& ranges = format->GetRanges();
+  for (INT i = 0; i < regionCount; ++i) {
+    const CharacterRange& r = ranges[static_cast<size_t>(i)];
+    if (r.First < 0 || r.Length < 0 || r.First + r.Length > n) return SetStatus(InvalidParameter);
+    for (const RectF& rc : t->RangeRects(r.First, r.Length)) regions[i].Union(rc);
+  }
+  return Ok;
+}
+
+// --- images ------------------------------------------------------------
+
+Status Graphics::DrawImageImpl(Image* image, const RectF& dest, double sx, double sy, double sw, double sh,
+                               const ImageAttributes* attributes) {
+  auto target = Target();
+  if (!target || !image || !image->Pixels() || !FiniteRect(dest) || !std::isfinite(sx + sy + sw + sh))
+    return SetStatus(InvalidParameter);
+  if (dest.Width <= 0 || dest.Height <= 0 || sw <= 0 || sh <= 0) return SetStatus(InvalidParameter);
+  std::shared_ptr<KyPixelBuffer> source = image->Pixels();
+  // Only the part of the source rectangle inside the image is drawn.
+  const double kx = dest.Width / sw, ky = dest.Height / sh;
+  const double cx0 = std::max(sx, 0.0), cy0 = std::max(sy, 0.0);
+  const double cx1 = std::min(sx + sw, double(source->width)), cy1 = std::min(sy + sh, double(source->height));
+  if (cx1 <= cx0 || cy1 <= cy0) return Ok;
+  const double dx0 = dest.X + (cx0 - sx) * kx, dy0 = dest.Y + (cy0 - sy) * ky;
+  const double dx1 = dest.X + (cx1 - sx) * kx, dy1 = dest.Y + (cy1 - sy) * ky;
+  const double* w = matWorld_.Elements();
+  double qx[4], qy[4];
+  Apply(w, dx0, dy0, &qx[0], &qy[0]);
+  Apply(w, dx1, dy0, &qx[1], &qy[1]);
+  Apply(w, dx1, dy1, &qx[2], &qy[2]);
+  Apply(w, dx0, dy1, &qx[3], &qy[3]);
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(qx[i]) || !std::isfinite(qy[i])) return SetStatus(InvalidParameter);
+  const Box box = MakeBox(*std::min_element(qx, qx + 4), *std::min_element(qy, qy + 4), *std::max_element(qx, qx + 4),
+                          *std::max_element(qy, qy + 4), 1, *target);
+  if (box.Empty()) return Ok;
+  // Source pixel -> device: world(dest + (s - sx) * k).
+  cairo_matrix_t toDevice;
+  cairo_matrix_init(&toDevice, w[0] * kx, w[1] * kx, w[2] * ky, w[3] * ky, 0, 0);
+  {
+    double ox, oy;
+    Apply(w, dest.X - sx * kx, dest.Y - sy * ky, &ox, &oy);
+    toDevice.x0 = ox;
+    toDevice.y0 = oy;
+  }
+  cairo_matrix_t toSource = toDevice;
+  if (cairo_matrix_invert(&toSource) != CAIRO_STATUS_SUCCESS) return SetStatus(InvalidParameter);
+  // A surface over the source: its memory when cairo reads that layout and
+  // it is not the target itself, else a converted copy of the part needed.
+  int subX = 0, subY = 0;
+  cairo_surface_t* surface = nullptr;
+  if (source->IsCairoNative() && source != target) {
+    surface = cairo_image_surface_create_for_data(
+        source->top, source->format == KyPixelFormat::Pargb32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, source->width,
+        source->height, static_cast<int>(source->stride));
+  } else {
+    double bx[4] = {double(box.x0), double(box.x1), double(box.x1), double(box.x0)};
+    double by[4] = {double(box.y0), double(box.y0), double(box.y1), double(box.y1)};
+    for (int i = 0; i < 4; ++i) cairo_matrix_transform_point(&toSource, &bx[i], &by[i]);
+    const int x0 = static_cast<int>(std::clamp(std::floor(*std::min_element(bx, bx + 4)) - 2, cx0 - 1, cx1));
+    const int y0 = static_cast<int>(std::clamp(std::floor(*std::min_element(by, by + 4)) - 2, cy0 - 1, cy1));
+    const int x1 = static_cast<int>(std::clamp(std::ceil(*std::max_element(bx, bx + 4)) + 2, cx0, cx1 + 1));
+    const int y1 = static_cast<int>(std::clamp(std::ceil(*std::max_element(by, by + 4)) + 2, cy0, cy1 + 1));
+    subX = std::max(0, x0);
+    subY = std::max(0, y0);
+    const int subW = std::min(source->width, x1) - subX, subH = std::min(source->height, y1) - subY;
+    if (subW <= 0 || subH <= 0) return Ok;
+    auto& buf = pCache_->vecSource;
+    buf.resize(static_cast<size_t>(subW) * subH);
+    for (int r = 0; r < subH; ++r)
+      source->ReadPremultiplied(subX, subY + r, subW, buf.data() + static_cast<size_t>(r) * subW);
+    surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(buf.data()),
+                                                  source->HasAlpha() ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, subW,
+                                                  subH, subW * 4);
+  }
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return SetStatus(OutOfMemory);
+  }
+  cairo_matrix_t patternMatrix = toSource;
+  if (subX || subY) {
+    cairo_matrix_t shift;
+    cairo_matrix_init_translate(&shift, -subX, -subY);
+    cairo_matrix_multiply(&patternMatrix, &toSource, &shift);
+  }
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+  cairo_pattern_set_matrix(pattern, &patternMatrix);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
+  if (nInterpolation_ == InterpolationModeNearestNeighbor)
+    filter = CAIRO_FILTER_NEAREST;
+  else if (nInterpolation_ == InterpolationModeBicubic || nInterpolation_ == InterpolationModeHighQualityBicubic ||
+           nInterpolation_ == InterpolationModeHighQuality)
+    filter = CAIRO_FILTER_GOOD;
+  cairo_pattern_set_filter(pattern, filter);
+  const double alpha = attributes ? attributes->GetAlphaFactor() : 1.0;
+  const bool ok = RunCairo(*target, target, box, *pCache_, nullptr, [&](cairo_t* cr, bool) {
+    cairo_move_to(cr, qx[0], qy[0]);
+    for (int i = 1; i < 4; ++i) cairo_line_to(cr, qx[i], qy[i]);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    cairo_set_source(cr, pattern);
+    if (alpha >= 1.0)
+      cairo_paint(cr);
+    else
+      cairo_paint_with_alpha(cr, alpha);
+  });
+  cairo_pattern_destroy(pattern);
+  cairo_surface_destroy(surface);
+  return ok ? Ok : SetStatus(GenericError);
+}
+
+Status Graphics::DrawImage(Image* image, INT x, INT y) { return DrawImage(image, REAL(x), REAL(y)); }
+
+Status Graphics::DrawImage(Image* image, REAL x, REAL y) {
+  if (!image || !image->Pixels()) return SetStatus(InvalidParameter);
+  const double w = image->GetWidth(), h = image->GetHeight();
+  return DrawImageImpl(image, RectF(x, y, static_cast<REAL>(w), static_cast<REAL>(h)), 0, 0, w, h, nullptr);
+}
+
+Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height) {
+  return DrawImage(image, RectF(REAL(x), REAL(y), REAL(width), REAL(height)));
+}
+
+Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height) {
+  return DrawImage(image, RectF(x, y, width, height));
+}
+
+Status Graphics::DrawImage(Image* image, const Rect& destRect) {
+  return DrawImage(image, RectF(REAL(destRect.X), REAL(destRect.Y), REAL(destRect.Width), REAL(destRect.Height)));
+}
+
+Status Graphics::DrawImage(Image* image, const RectF& destRect) {
+  if (!image || !image->Pixels()) return SetStatus(InvalidParameter);
+  return DrawImageImpl(image, destRect, 0, 0, image->GetWidth(), image->GetHeight(), nullptr);
+}
+
+Status Graphics::DrawImage(Image* image, const Rect& destRect, INT srcX, INT srcY, INT srcWidth, INT srcHeight,
+                           Unit srcUnit, const ImageAttributes* attributes) {
+  return DrawImage(image, RectF(REAL(destRect.X), REAL(destRect.Y), REAL(destRect.Width), REAL(destRect.Height)),
+                   REAL(srcX), REAL(srcY), REAL(srcWidth), REAL(srcHeight), srcUnit, attributes);
+}
+
+Status Graphics::DrawImage(Image* image, const RectF& destRect, REAL srcX, REAL srcY, REAL srcWidth, REAL srcHeight,
+                           Unit srcUnit, const ImageAttributes* attributes) {
+  if (srcUnit != UnitPixel && srcUnit != UnitWorld) return SetStatus(NotImplemented);
+  return DrawImageImpl(image, destRect, srcX, srcY, srcWidth, srcHeight, attributes);
+}
+
+HDC Graphics::GetHDC() {
+  if (hdc_) return hdc_;
+  if (!pImage_) return nullptr;
+  if (!hImageDc_) hImageDc_ = KyCreateDcForPixels(pImage_);
+  return hImageDc_;
+}
+
+void Graphics::ReleaseHDC(HDC /*hdc*/) {}
+
+Status Graphics::GetLastStatus() const {
+  const Status s = lastResult_;
+  lastResult_ = Ok;
+  return s;
+}
+
+Status Graphics::SetStatus(Status s) const {
+  if (s != Ok) lastResult_ = s;
+  return s;
+}
+
+}  // namespace Gdiplus

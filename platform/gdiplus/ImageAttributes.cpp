@@ -1,0 +1,45 @@
+#include "platform/gdiplus/ImageAttributes.h"
+
+#include <cmath>
+
+namespace Gdiplus {
+
+ImageAttributes* ImageAttributes::Clone() const {
+  auto* a = new ImageAttributes;
+  a->fAlpha_ = fAlpha_;
+  return a;
+}
+
+Status ImageAttributes::SetColorMatrix(const ColorMatrix* matrix, ColorMatrixFlags flags, ColorAdjustType type) {
+  if (!matrix) return SetStatus(InvalidParameter);
+  if (flags != ColorMatrixFlagsDefault || (type != ColorAdjustTypeDefault && type != ColorAdjustTypeBitmap))
+    return SetStatus(NotImplemented);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c) {
+      const REAL v = matrix->m[r][c];
+      if (!std::isfinite(v)) return SetStatus(InvalidParameter);
+      if (r == 3 && c == 3) continue;
+      if (v != (r == c ? 1.0f : 0.0f)) return SetStatus(NotImplemented);
+    }
+  const REAL a = matrix->m[3][3];
+  fAlpha_ = a < 0 ? 0 : (a > 1 ? 1 : a);
+  return Ok;
+}
+
+Status ImageAttributes::ClearColorMatrix(ColorAdjustType /*type*/) {
+  fAlpha_ = 1.0f;
+  return Ok;
+}
+
+Status ImageAttributes::GetLastStatus() const {
+  const Status s = lastResult_;
+  lastResult_ = Ok;
+  return s;
+}
+
+Status ImageAttributes::SetStatus(Status s) const {
+  if (s != Ok) lastResult_ = s;
+  return s;
+}
+
+}  // namespace Gdiplus

@@ -1,0 +1,251 @@
+#include "platform/gdiplus/KyImageCodec.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gdiplus/KyFreeImageInclude.h"
+
+using namespace Gdiplus;
+
+namespace {
+
+void QuietOutput(FREE_IMAGE_FORMAT, const char*) {}
+
+// FreeImage rows are bottom-up; the pixel buffer's row 0 is the top.
+Status FromFreeImage(FIBITMAP* dib, KyDecodedImage* out) {
+  if (!dib) return UnknownImageFormat;
+  FIBITMAP* standard = dib;
+  if (FreeImage_GetImageType(dib) != FIT_BITMAP) {
+    standard = FreeImage_ConvertToType(dib, FIT_BITMAP, TRUE);
+    if (!standard) return UnknownImageFormat;
+  }
+  const bool alpha = FreeImage_GetBPP(standard) == 32 || FreeImage_IsTransparent(standard);
+  FIBITMAP* conv = alpha ? FreeImage_ConvertTo32Bits(standard) : FreeImage_ConvertTo24Bits(standard);
+  if (standard != dib) FreeImage_Unload(standard);
+  if (!conv) return OutOfMemory;
+  const int w = static_cast<int>(FreeImage_GetWidth(conv)), h = static_cast<int>(FreeImage_GetHeight(conv));
+  auto pixels = KyPixelBuffer::Allocate(alpha ? KyPixelFormat::Pargb32 : KyPixelFormat::Bgrx32, w, h, false);
+  if (!pixels) {
+    FreeImage_Unload(conv);
+    return OutOfMemory;
+  }
+  std::vector<std::uint32_t> row(static_cast<size_t>(w));
+  for (int y = 0; y < h; ++y) {
+    const BYTE* src = FreeImage_GetScanLine(conv, h - 1 - y);
+    if (alpha) {
+      for (int x = 0; x < w; ++x) {
+        const BYTE* p = src + x * 4;
+        const std::uint32_t argb = (std::uint32_t{p[FI_RGBA_ALPHA]} << 24) | (std::uint32_t{p[FI_RGBA_RED]} << 16) |
+                                   (std::uint32_t{p[FI_RGBA_GREEN]} << 8) | p[FI_RGBA_BLUE];
+        row[static_cast<size_t>(x)] = KyPremultiply(argb);
+      }
+    } else {
+      for (int x = 0; x < w; ++x) {
+        const BYTE* p = src + x * 3;
+        row[static_cast<size_t>(x)] = 0xFF000000u | (std::uint32_t{p[FI_RGBA_RED]} << 16) |
+                                      (std::uint32_t{p[FI_RGBA_GREEN]} << 8) | p[FI_RGBA_BLUE];
+      }
+    }
+    pixels->WritePremultiplied(0, y, w, row.data());
+  }
+  FreeImage_Unload(conv);
+  out->pixels = std::move(pixels);
+  out->format = alpha ? PixelFormat32bppARGB : PixelFormat24bppRGB;
+  return Ok;
+}
+
+// 24- or 32-bit FreeImage copy of the pixels (32 with straight alpha).
+FIBITMAP* ToFreeImage(const KyPixelBuffer& pixels, bool keepAlpha) {
+  const int w = pixels.width, h = pixels.height;
+  FIBITMAP* dib =
+      FreeImage_Allocate(w, h, keepAlpha ? 32 : 24, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
+  if (!dib) return nullptr;
+  std::vector<std::uint32_t> row(static_cast<size_t>(w));
+  for (int y = 0; y < h; ++y) {
+    pixels.ReadPremultiplied(0, y, w, row.data());
+    BYTE* dst = FreeImage_GetScanLine(dib, h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t v = row[static_cast<size_t>(x)];
+      if (keepAlpha) {
+        v = KyUnpremultiply(v);
+        BYTE* p = dst + x * 4;
+        p[FI_RGBA_RED] = static_cast<BYTE>(v >> 16);
+        p[FI_RGBA_GREEN] = static_cast<BYTE>(v >> 8);
+        p[FI_RGBA_BLUE] = static_cast<BYTE>(v);
+        p[FI_RGBA_ALPHA] = static_cast<BYTE>(v >> 24);
+      } else {
+        BYTE* p = dst + x * 3;
+        p[FI_RGBA_RED] = static_cast<BYTE>(v >> 16);
+        p[FI_RGBA_GREEN] = static_cast<BYTE>(v >> 8);
+        p[FI_RGBA_BLUE] = static_cast<BYTE>(v);
+      }
+    }
+  }
+  return dib;
+}
+
+bool HasTransparency(const KyPixelBuffer& pixels) {
+  if (!pixels.HasAlpha()) return false;
+  std::vector<std::uint32_t> row(static_cast<size_t>(pixels.width));
+  for (int y = 0; y < pixels.height; ++y) {
+    pixels.ReadPremultiplied(0, y, pixels.width, row.data());
+    for (std::uint32_t v : row)
+      if ((v >> 24) != 0xFF) return true;
+  }
+  return false;
+}
+
+// An 8-bit copy: the exact colours when there are at most 256, else quantised.
+FIBITMAP* ToEightBits(const KyPixelBuffer& pixels) {
+  const int w = pixels.width, h = pixels.height;
+  std::unordered_map<std::uint32_t, int> index;
+  std::vector<std::uint32_t> row(static_cast<size_t>(w));
+  bool exact = true;
+  for (int y = 0; y < h && exact; ++y) {
+    pixels.ReadPremultiplied(0, y, w, row.data());
+    for (std::uint32_t v : row) {
+      v &= 0xFFFFFF;
+      if (index.find(v) != index.end()) continue;
+      if (index.size() == 256) {
+        exact = false;
+        break;
+      }
+      const int next = static_cast<int>(index.size());
+      index.emplace(v, next);
+    }
+  }
+  if (!exact) {
+    FIBITMAP* dib24 = ToFreeImage(pixels, false);
+    if (!dib24) return nullptr;
+    FIBITMAP* dib8 = FreeImage_ColorQuantize(dib24, FIQ_WUQUANT);
+    FreeImage_Unload(dib24);
+    return dib8;
+  }
+  FIBITMAP* dib = FreeImage_Allocate(w, h, 8);
+  if (!dib) return nullptr;
+  RGBQUAD* palette = FreeImage_GetPalette(dib);
+  std::memset(palette, 0, 256 * sizeof(RGBQUAD));
+  for (const auto& [colour, i] : index) {
+    palette[i].rgbRed = static_cast<BYTE>(colour >> 16);
+    palette[i].rgbGreen = static_cast<BYTE>(colour >> 8);
+    palette[i].rgbBlue = static_cast<BYTE>(colour);
+  }
+  for (int y = 0; y < h; ++y) {
+    pixels.ReadPremultiplied(0, y, w, row.data());
+    BYTE* dst = FreeImage_GetScanLine(dib, h - 1 - y);
+    for (int x = 0; x < w; ++x) dst[x] = static_cast<BYTE>(index[row[static_cast<size_t>(x)] & 0xFFFFFF]);
+  }
+  return dib;
+}
+
+// Our class ids {6B79C0DE-0000-4000-8000-00000000000n}.
+CLSID EncoderClsid(int i) {
+  return CLSID{0x6B79C0DEu, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, static_cast<BYTE>(i + 1)}};
+}
+
+}  // namespace
+
+void KyEnsureFreeImage() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    FreeImage_Initialise(FALSE);
+    FreeImage_SetOutputMessage(QuietOutput);
+  });
+}
+
+Status KyDecodeImageFile(const std::string& path, KyDecodedImage* out) {
+  KyEnsureFreeImage();
+  if (::access(path.c_str(), R_OK) != 0) return FileNotFound;
+  FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
+  if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(path.c_str());
+  if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return UnknownImageFormat;
+  FIBITMAP* dib = FreeImage_Load(fif, path.c_str(), fif == FIF_JPEG ? JPEG_ACCURATE : 0);
+  if (!dib) return UnknownImageFormat;
+  const Status s = FromFreeImage(dib, out);
+  FreeImage_Unload(dib);
+  return s;
+}
+
+Status KyDecodeImageMemory(const void* data, size_t size, KyDecodedImage* out) {
+  KyEnsureFreeImage();
+  if (!data || size == 0 || size > 0x7FFFFFFF) return InvalidParameter;
+  FIMEMORY* mem = FreeImage_OpenMemory(static_cast<BYTE*>(const_cast<void*>(data)), static_cast<DWORD>(size));
+  if (!mem) return OutOfMemory;
+  Status s = UnknownImageFormat;
+  const FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromMemory(mem, 0);
+  if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif)) {
+    FIBITMAP* dib = FreeImage_LoadFromMemory(fif, mem, fif == FIF_JPEG ? JPEG_ACCURATE : 0);
+    if (dib) {
+      s = FromFreeImage(dib, out);
+      FreeImage_Unload(dib);
+    }
+  }
+  FreeImage_CloseMemory(mem);
+  return s;
+}
+
+bool KyFindEncoder(const CLSID& clsid, KyEncoder* encoder) {
+  for (int i = 0; i < kKyEncoderCount; ++i)
+    if (clsid == EncoderClsid(i)) {
+      *encoder = static_cast<KyEncoder>(i);
+      return true;
+    }
+  return false;
+}
+
+Status KyEncodeImage(const KyPixelBuffer& pixels, KyEncoder encoder, int quality, const std::string& path) {
+  KyEnsureFreeImage();
+  FREE_IMAGE_FORMAT fif = FIF_BMP;
+  int flags = 0;
+  FIBITMAP* dib = nullptr;
+  const bool alpha = HasTransparency(pixels);
+  switch (encoder) {
+    case KyEncoder::Bmp:
+      fif = FIF_BMP;
+      dib = ToFreeImage(pixels, alpha);
+      break;
+    case KyEncoder::Jpeg:
+      fif = FIF_JPEG;
+      // FreeImage reads 0 as its default; quality 0 is its lowest setting.
+      flags = quality < 0 ? 75 : (quality < 1 ? 1 : quality);
+      dib = ToFreeImage(pixels, false);
+      break;
+    case KyEncoder::Gif:
+      fif = FIF_GIF;
+      dib = ToEightBits(pixels);
+      break;
+    case KyEncoder::Tiff:
+      fif = FIF_TIFF;
+      dib = ToFreeImage(pixels, alpha);
+      break;
+    case KyEncoder::Png:
+      fif = FIF_PNG;
+      dib = ToFreeImage(pixels, alpha);
+      break;
+  }
+  if (!dib) return OutOfMemory;
+  static std::atomic<unsigned> counter{0};
+  char suffix[64];
+  std::snprintf(suffix, sizeof suffix, ".kytmp-%d-%u", static_cast<int>(::getpid()), counter.fetch_add(1));
+  const std::string temp = path + suffix;
+  const BOOL saved = FreeImage_Save(fif, dib, temp.c_str(), flags);
+  FreeImage_Unload(dib);
+  if (!saved) {
+    std::remove(temp.c_str());
+    return Win32Error;
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return Win32Error;
+  }
+  return Ok;
+}
+
+// The encoder table's class ids, for ImageCodec.cpp.
+CLSID KyEncoderClsid(int index) { return EncoderClsid(index); }
