@@ -18,6 +18,8 @@ constexpr HRESULT CO_E_NOTINITIALIZED = KyMakeHResult(0x800401F0u);
 constexpr HRESULT CO_E_CLASSSTRING = KyMakeHResult(0x800401F3u);
 constexpr HRESULT CO_E_DLLNOTFOUND = KyMakeHResult(0x800401F8u);
 constexpr HRESULT CO_E_ERRORINDLL = KyMakeHResult(0x800401F9u);
+// The object a wrapper stands for is gone (or was never given to it).
+constexpr HRESULT CO_E_OBJNOTCONNECTED = KyMakeHResult(0x800401FDu);
 constexpr HRESULT RPC_E_CHANGED_MODE = KyMakeHResult(0x80010106u);
 
 // Automation.

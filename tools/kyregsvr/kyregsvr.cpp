@@ -1,7 +1,10 @@
-// kyregsvr [-u] MODULE.so: loads a server module and calls its
-// DllRegisterServer (or, with -u, DllUnregisterServer), like the platform's
-// registration tool. Exit status: 0 success, 1 usage, 3 the module cannot be
-// loaded, 4 it lacks the entry point, 5 the entry point failed.
+// kyregsvr [-u] [-n] [-i[:CMDLINE]] MODULE.so: loads a server module and calls
+// its DllRegisterServer (or, with -u, DllUnregisterServer), like the
+// platform's registration tool. -i also calls DllInstall (TRUE, or FALSE with
+// -u) with CMDLINE ("-i:user" registers for the current user only); -n leaves
+// out the register call, so "-n -i:user" touches the user's classes alone.
+// Exit status: 0 success, 1 usage, 3 the module cannot be loaded, 4 it lacks
+// an entry point, 5 an entry point failed.
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -13,10 +16,12 @@
 
 #include "platform/com/ComErrors.h"
 #include "platform/com/ComRuntime.h"
+#include "platform/com/KyUtf.h"
 
 namespace {
 
 using EntryPoint = HRESULT (*)();
+using InstallEntryPoint = HRESULT (*)(BOOL, LPCOLESTR);
 
 const char* Explain(HRESULT hr) {
   switch (hr) {
@@ -37,24 +42,42 @@ const char* Explain(HRESULT hr) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: kyregsvr [-u] MODULE.so\n");
+  std::fprintf(stderr, "usage: kyregsvr [-u] [-n] [-i[:CMDLINE]] MODULE.so\n");
   return 1;
+}
+
+// Reports a failed entry point; the exit status.
+int Failed(const char* entryName, const char* module, HRESULT hr) {
+  const char* why = Explain(hr);
+  std::fprintf(stderr, "kyregsvr: %s in \"%s\" failed with error 0x%08X%s%s.\n", entryName, module,
+               static_cast<unsigned>(hr), why ? ": " : "", why ? why : "");
+  return 5;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool unregister = false;
+  bool noRegister = false;
+  bool install = false;
+  std::string installCmdLine;
   const char* module = nullptr;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-u") == 0 && !module)
+    const char* a = argv[i];
+    if (module) return Usage();
+    if (std::strcmp(a, "-u") == 0)
       unregister = true;
-    else if (!module && argv[i][0] != '-')
-      module = argv[i];
+    else if (std::strcmp(a, "-n") == 0)
+      noRegister = true;
+    else if (std::strcmp(a, "-i") == 0 || std::strncmp(a, "-i:", 3) == 0) {
+      install = true;
+      installCmdLine = a[2] ? a + 3 : "";
+    } else if (a[0] != '-')
+      module = a;
     else
       return Usage();
   }
-  if (!module) return Usage();
+  if (!module || (noRegister && !install)) return Usage();
 
   // The module registers the path it was loaded from: make it absolute.
   char resolved[PATH_MAX];
@@ -69,23 +92,37 @@ int main(int argc, char** argv) {
     return 3;
   }
   const char* entryName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
-  auto entry = reinterpret_cast<EntryPoint>(::dlsym(handle, entryName));
-  if (!entry) {
+  auto entry = noRegister ? nullptr : reinterpret_cast<EntryPoint>(::dlsym(handle, entryName));
+  auto installEntry = install ? reinterpret_cast<InstallEntryPoint>(::dlsym(handle, "DllInstall")) : nullptr;
+  const char* missing = !noRegister && !entry ? entryName : install && !installEntry ? "DllInstall" : nullptr;
+  if (missing) {
     std::fprintf(stderr, "kyregsvr: the module \"%s\" was loaded, but the entry point %s was not found.\n", module,
-                 entryName);
+                 missing);
     ::dlclose(handle);
     return 4;
   }
+  const std::u16string cmdLine = KyUtf8ToUtf16(installCmdLine);
   CoInitialize(nullptr);
-  const HRESULT hr = entry();
+  int status = 0;
+  // As the platform's tool does: install after registering, uninstall before unregistering.
+  if (install && unregister) {
+    const HRESULT hr = installEntry(FALSE, cmdLine.c_str());
+    if (FAILED(hr)) status = Failed("DllInstall", module, hr);
+  }
+  if (!status && entry) {
+    const HRESULT hr = entry();
+    if (FAILED(hr)) status = Failed(entryName, module, hr);
+  }
+  if (!status && install && !unregister) {
+    const HRESULT hr = installEntry(TRUE, cmdLine.c_str());
+    if (FAILED(hr)) status = Failed("DllInstall", module, hr);
+  }
   CoUninitialize();
   ::dlclose(handle);
-  if (FAILED(hr)) {
-    const char* why = Explain(hr);
-    std::fprintf(stderr, "kyregsvr: %s in \"%s\" failed with error 0x%08X%s%s.\n", entryName, module,
-                 static_cast<unsigned>(hr), why ? ": " : "", why ? why : "");
-    return 5;
-  }
-  std::printf("%s in \"%s\" succeeded.\n", entryName, resolved);
+  if (status) return status;
+  if (entry) std::printf("%s in \"%s\" succeeded.\n", entryName, resolved);
+  if (install)
+    std::printf("DllInstall(%s, \"%s\") in \"%s\" succeeded.\n", unregister ? "FALSE" : "TRUE",
+                installCmdLine.c_str(), resolved);
   return 0;
 }

@@ -135,6 +135,34 @@ TEST_F(KyRegistrationTest, InstallForTheUserWritesTheUserRootOnly) {
   ::dlclose(module);
 }
 
+TEST_F(KyRegistrationTest, RegsvrInstallsForTheUserWithoutTouchingTheMachine) {
+  ASSERT_EQ(KyRunRegsvr({"-u", KY_TEST_MODULE_PATH}).nExitCode, 0);
+  KyRegistryKey before;
+  LoadMachine(before);
+  std::vector<std::string> machineBefore;
+  Collect(before, "", machineBefore);
+
+  const KyProcessResult r = KyRunRegsvr({"-n", "-i:user", KY_TEST_MODULE_PATH});
+  ASSERT_EQ(r.nExitCode, 0) << r.strOutput;
+  EXPECT_NE(r.strOutput.find("DllInstall(TRUE, \"user\")"), std::string::npos) << r.strOutput;
+  KyRegistryKey user, machine;
+  LoadUser(user);
+  LoadMachine(machine);
+  EXPECT_EQ(Value(user, "KyTest.Counter\\CLSID"), KyGuidToString(CLSID_Counter));
+  std::vector<std::string> machineAfter;
+  Collect(machine, "", machineAfter);
+  EXPECT_EQ(machineAfter, machineBefore);
+  CComPtr<ICounter> counter;
+  EXPECT_EQ(counter.CoCreateInstance(u"KyTest.Counter"), S_OK);
+  counter.Release();
+
+  ASSERT_EQ(KyRunRegsvr({"-u", "-n", "-i:user", KY_TEST_MODULE_PATH}).nExitCode, 0);
+  LoadUser(user);
+  EXPECT_FALSE(HasKey(user, "KyTest.Counter"));
+  // -n without -i would do nothing at all.
+  EXPECT_EQ(KyRunRegsvr({"-n", KY_TEST_MODULE_PATH}).nExitCode, 1);
+}
+
 TEST_F(KyRegistrationTest, OnlyRegisteredModulesWithAbsoluteFilePathsAreLoaded) {
   // The user's classes win over the machine's: point Counter elsewhere there.
   const std::string key = "CLSID\\" + KyGuidToString(CLSID_Counter) + "\\InprocServer32";

@@ -1,0 +1,210 @@
+// Layers.
+#include "control/automation/Layers.h"
+
+#include "control/automation/KyAutomation.h"
+#include "control/automation/KyLayerRef.h"
+#include "control/automation/ShapeMapLayer.h"
+#include "control/automation/Visiblility.h"
+#include "engine/access/AccessControl.h"
+#include "engine/access/KyConnectionRequest.h"
+#include "engine/layers/KyLayer.h"
+#include "engine/layers/LayerControl.h"
+
+namespace {
+
+// A result pointer set to its "nothing" value for a member that cannot run.
+template <class T>
+HRESULT NotConnected(T* pVal, T nothing) {
+  if (!pVal) return E_POINTER;
+  *pVal = nothing;
+  return CO_E_OBJNOTCONNECTED;
+}
+
+}  // namespace
+
+void Layers::SetLayersOwner(AccessControl* access, LayerControl* layers, ResourceControl* resources,
+                            RendererControl* renderer) {
+  pAccessControl_ = access;
+  pLayerControl_ = layers;
+  pResourceControl_ = resources;
+  pRendererControl_ = renderer;
+}
+
+HRESULT Layers::Add(BSTR LayerName, BSTR ConnectionString, const char* prefix, const char* empty, bool skipEmpty,
+                    VARIANT_BOOL* pVal) {
+  if (!pVal) return E_POINTER;
+  if (!IsConnected() || !pAccessControl_) return NotConnected(pVal, VARIANT_BOOL{VARIANT_FALSE});
+  return KyGuard([&] {
+    const std::string name = KyTextIn(LayerName);
+    if (pLayerControl_->HasLayer(name)) {
+      *pVal = VARIANT_FALSE;
+      return S_OK;
+    }
+    std::string connection = KyTextIn(ConnectionString);
+    if (connection.empty()) {
+      if (skipEmpty) return S_OK;
+      connection = empty;
+    } else {
+      connection.insert(0, prefix);
+    }
+    pAccessControl_->AddRequest(new KyConnectionRequest(pAccessControl_, name, connection));
+    *pVal = VARIANT_TRUE;
+    return S_OK;
+  });
+}
+
+HRESULT Layers::AddShapeMapLayer(BSTR LayerName, BSTR ConnectionString, VARIANT_BOOL* pVal) {
+  return Add(LayerName, ConnectionString, "", "", false, pVal);
+}
+
+HRESULT Layers::AddImageMapLayer(BSTR LayerName, BSTR ConnectionString, VARIANT_BOOL* pVal) {
+  return Add(LayerName, ConnectionString, "", "", false, pVal);
+}
+
+HRESULT Layers::AddTileMapLayer(BSTR LayerName, BSTR ConnectionString, VARIANT_BOOL* pVal) {
+  return Add(LayerName, ConnectionString, "", "", false, pVal);
+}
+
+HRESULT Layers::AddGraphicLayer(BSTR LayerName, BSTR ConnectionString, VARIANT_BOOL* pVal) {
+  return Add(LayerName, ConnectionString, "", "graphic://", false, pVal);
+}
+
+HRESULT Layers::AddChartLayer(BSTR LayerName, BSTR ConnectionString, VARIANT_BOOL* pVal) {
+  return Add(LayerName, ConnectionString, "", "chart://", false, pVal);
+}
+
+HRESULT Layers::AddGridMapLayer(BSTR LayerName, BSTR ConnectionString, VARIANT_BOOL* pVal) {
+  return Add(LayerName, ConnectionString, "grid://", "", true, pVal);
+}
+
+KyLayer* Layers::FindOfType(BSTR LayerName, int type) const {
+  KyLayer* layer = pLayerControl_->FindLayer(KyTextIn(LayerName));
+  return layer && layer->GetLayerType() == type ? layer : nullptr;
+}
+
+HRESULT Layers::GetLayerAsShapeMap(BSTR LayerName, IShapeMapLayer** pVal) {
+  if (!pVal) return E_POINTER;
+  *pVal = nullptr;
+  if (!IsConnected()) return CO_E_OBJNOTCONNECTED;
+  return KyGuard([&] {
+    KyLayer* layer = FindOfType(LayerName, kKyLayerShape);
+    if (!layer) return S_OK;
+    const KyLayerRef ref(pLayerControl_, layer);
+    return KyHandOut<ShapeMapLayer>(pVal, [&](ShapeMapLayer& w) { w.AttachLayer(ref, pRendererControl_); });
+  });
+}
+
+// Seam: the wrappers of these kinds come with their own classes (graphic,
+// chart, grid, image and tile layer automation); until then no layer of any
+// name is handed out.
+HRESULT Layers::GetLayerAsGraphic(BSTR, IGraphicLayer** pVal) {
+  if (!pVal) return E_POINTER;
+  *pVal = nullptr;
+  return IsConnected() ? S_OK : CO_E_OBJNOTCONNECTED;
+}
+
+HRESULT Layers::GetLayerAsChart(BSTR, IChartLayer** pVal) {
+  if (!pVal) return E_POINTER;
+  *pVal = nullptr;
+  return IsConnected() ? S_OK : CO_E_OBJNOTCONNECTED;
+}
+
+HRESULT Layers::GetLayerAsGridMap(BSTR, IGridMapLayer** pVal) {
+  if (!pVal) return E_POINTER;
+  *pVal = nullptr;
+  return IsConnected() ? S_OK : CO_E_OBJNOTCONNECTED;
+}
+
+HRESULT Layers::GetLayerAsImageMap(BSTR, IImageMapLayer** pVal) {
+  if (!pVal) return E_POINTER;
+  *pVal = nullptr;
+  return IsConnected() ? S_OK : CO_E_OBJNOTCONNECTED;
+}
+
+HRESULT Layers::GetLayerAsTileMap(BSTR, ITileMapLayer** pVal) {
+  if (!pVal) return E_POINTER;
+  *pVal = nullptr;
+  return IsConnected() ? S_OK : CO_E_OBJNOTCONNECTED;
+}
+
+HRESULT Layers::GetLayerName(LONG LayerIndex, BSTR* pVal) {
+  if (!pVal) return E_POINTER;
+  if (!IsConnected()) return NotConnected(pVal, BSTR{nullptr});
+  return KyGuard([&] {
+    std::string name;
+    pLayerControl_->GetLayerName(LayerIndex, &name);
+    return KyTextOut(name, pVal);
+  });
+}
+
+HRESULT Layers::RemoveLayer(BSTR LayerName) {
+  if (!IsConnected()) return CO_E_OBJNOTCONNECTED;
+  return KyGuard([&] {
+    const std::string name = KyTextIn(LayerName);
+    if (pLayerControl_->FindLayer(name)) pLayerControl_->RemoveLayer(name);
+    return S_OK;
+  });
+}
+
+HRESULT Layers::GetVisibility(BSTR LayerName, IVisibility** pVal) {
+  if (!pVal) return E_POINTER;
+  *pVal = nullptr;
+  if (!IsConnected()) return CO_E_OBJNOTCONNECTED;
+  return KyGuard([&] {
+    KyLayer* layer = pLayerControl_->FindLayer(KyTextIn(LayerName));
+    if (!layer) return S_OK;
+    const KyLayerRef ref(pLayerControl_, layer);
+    return KyHandOut<Visiblility>(pVal, [&](Visiblility& v) { v.AttachLayer(ref, pRendererControl_); });
+  });
+}
+
+HRESULT Layers::get_Count(LONG* pVal) {
+  if (!pVal) return E_POINTER;
+  if (!IsConnected()) return NotConnected(pVal, LONG{0});
+  return KyGuard([&] { return KyOut(pVal, pLayerControl_->GetCount()); });
+}
+
+HRESULT Layers::IsLayerExist(BSTR LayerName, VARIANT_BOOL* pVal) {
+  if (!pVal) return E_POINTER;
+  if (!IsConnected()) return NotConnected(pVal, VARIANT_BOOL{VARIANT_FALSE});
+  return KyGuard([&] { return KyOut(pVal, KyBoolOut(pLayerControl_->FindLayer(KyTextIn(LayerName)) != nullptr)); });
+}
+
+HRESULT Layers::MoveLayer(BSTR MoveLayerName, BSTR DestinationLayerName, VARIANT_BOOL bMoveToBefore) {
+  if (!IsConnected()) return CO_E_OBJNOTCONNECTED;
+  return KyGuard([&] {
+    pLayerControl_->MoveLayer(KyTextIn(MoveLayerName), KyTextIn(DestinationLayerName), KyBoolIn(bMoveToBefore));
+    return S_OK;
+  });
+}
+
+HRESULT Layers::GetConnectionString(BSTR LayerName, BSTR* pVal) {
+  if (!pVal) return E_POINTER;
+  if (!IsConnected()) return CO_E_OBJNOTCONNECTED;
+  return KyGuard([&] {
+    KyLayer* layer = pLayerControl_->FindLayer(KyTextIn(LayerName));
+    if (!layer || !layer->GetAccess()) return S_OK;
+    BSTR text = nullptr;
+    const HRESULT hr = KyTextOut(layer->GetAccess()->GetConnection(), &text);
+    if (SUCCEEDED(hr)) *pVal = text;
+    return S_OK;
+  });
+}
+
+HRESULT Layers::RemoveAllLayer() {
+  if (!IsConnected()) return CO_E_OBJNOTCONNECTED;
+  return KyGuard([&] {
+    pLayerControl_->RemoveAllLayers();
+    return S_OK;
+  });
+}
+
+HRESULT Layers::GetLayerType(BSTR LayerName, KyLayerTypeEnum* pVal) {
+  if (!pVal) return E_POINTER;
+  if (!IsConnected()) return NotConnected(pVal, KyUnknownLayerType);
+  return KyGuard([&] {
+    const KyLayer* layer = pLayerControl_->FindLayer(KyTextIn(LayerName));
+    *pVal = layer ? static_cast<KyLayerTypeEnum>(layer->GetLayerType()) : KyUnknownLayerType;
+    return S_OK;
+  });
+}

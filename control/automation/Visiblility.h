@@ -1,0 +1,46 @@
+// Visiblility (so spelled; interface IVisibility): a layer's scale-range
+// switch, handed out by ILayers::GetVisibility, edited in place. Visible asks
+// the switch about the renderer's current map scale. Like the layer wrappers
+// it finds its layer again at every call, so one kept after the layer was
+// removed answers CO_E_OBJNOTCONNECTED, as does one a client made itself.
+#pragma once
+
+#include "control/KyMapLibServer.h"
+#include "control/automation/KyImplementation.h"
+#include "control/automation/KyLayerRef.h"
+#include "platform/com/ComObject.h"
+
+class KyVisibility;
+class RendererControl;
+
+class Visiblility : public CComObjectRoot, public KyDispatchImpl<IVisibility>, public KyImplementationOf<Visiblility> {
+ public:
+  using Interfaces = KyInterfaceList<IVisibility, IDispatch, IKyImplementation>;
+
+  // The switch of layer, and the renderer whose map scale Visible reads.
+  void AttachLayer(const KyLayerRef& layer, RendererControl* renderer);
+
+  // Puts store true only for VARIANT_TRUE; gets give VARIANT_TRUE for a set flag.
+  HRESULT get_InnerVisible(VARIANT_BOOL* pVal) override;
+  HRESULT put_InnerVisible(VARIANT_BOOL newVal) override;
+  HRESULT get_UseMapScale(VARIANT_BOOL* pVal) override;
+  HRESULT put_UseMapScale(VARIANT_BOOL newVal) override;
+  // Stored as given (a 1:5000 map has the scale 5000).
+  HRESULT get_MaxMapScale(DOUBLE* pVal) override;
+  HRESULT put_MaxMapScale(DOUBLE newVal) override;
+  HRESULT get_MinMapScale(DOUBLE* pVal) override;
+  HRESULT put_MinMapScale(DOUBLE newVal) override;
+  // Whether the layer is drawn at the current map scale.
+  HRESULT get_Visible(VARIANT_BOOL* pVal) override;
+
+ private:
+  // The switch, or null when the layer is gone or none was attached.
+  KyVisibility* Find() const;
+  template <class T, class Read>
+  HRESULT Get(T* pVal, Read read) const;
+  template <class Write>
+  HRESULT Put(Write write);
+
+  KyLayerRef layer_;
+  RendererControl* pRendererControl_ = nullptr;  // not owned
+};
