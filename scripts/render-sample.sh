@@ -11,7 +11,7 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${KY_BUILD_DIR:-$ROOT/build}"
-OUT="${1:-$BUILD/naturalearth.png}"
+OUT="$(realpath -m "${1:-$BUILD/naturalearth.png}")"
 LOG="$BUILD/render-sample.log"
 mkdir -p "$BUILD"
 : >"$LOG"
