@@ -5,6 +5,7 @@
 #include "control/automation/KyLayerRef.h"
 #include "control/automation/ShapeMapLayer.h"
 #include "control/automation/Visiblility.h"
+#include "core/data/KyMapAccess.h"
 #include "engine/access/AccessControl.h"
 #include "engine/access/KyConnectionRequest.h"
 #include "engine/layers/KyLayer.h"
