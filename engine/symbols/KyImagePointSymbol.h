@@ -1,0 +1,38 @@
+// A marker that is a picture: the bitmap of an image resource drawn at its
+// natural size, centred on the point. The image belongs to the resource
+// manager; it must outlive every symbol that shows it.
+#pragma once
+
+#include <string>
+
+#include "engine/symbols/KyPointSymbol.h"
+
+namespace Gdiplus {
+class Image;
+}
+
+class KyImagePointSymbol : public KyPointSymbol {
+ public:
+  // image: not owned; null draws nothing.
+  KyImagePointSymbol(const std::string& resourceName, Gdiplus::Image* image);
+
+  // Same name, same (shared) image.
+  KyImagePointSymbol* Clone() const override;
+  // Top-left corner at the point's pixel less the image's integer half sizes.
+  void Draw(KyDrawingSurface* surface, double x, double y, const KyViewTransform* view, KyClipper* scratch,
+            const bool* abort) override;
+  void SetSize(std::int32_t) override {}
+  // The image's width in pixels (0 without an image).
+  std::int32_t GetSize() const override;
+  // From another image symbol: its image and resource name; other kinds leave
+  // this one as it is.
+  void CopyFrom(const KyPointSymbol* other) override;
+
+  // What the automation property ImageName reports.
+  const std::string& GetResourceName() const { return strResourceName_; }
+  Gdiplus::Image* GetImage() const { return pImage_; }
+
+ private:
+  Gdiplus::Image* pImage_;  // the image resource's bitmap, not owned
+  std::string strResourceName_;
+};
