@@ -37,6 +37,8 @@ using LPSTR = char*;
 using WCHAR = char16_t;
 using LPWSTR = WCHAR*;
 using LPCWSTR = const WCHAR*;
+using INT64 = std::int64_t;
+using UINT64 = std::uint64_t;
 
 // Longest path the system's fixed path buffers hold, terminator included.
 constexpr DWORD MAX_PATH = 260;

@@ -6,7 +6,8 @@ enumerations, coclasses) gives the three files every user of it needs, so
 that none of them can drift from another:
 
   <Lib>.h           the header hosts include: ids, enumerations, interfaces
-                    (pure virtual members in vtable order), DISPID constants
+                    (pure virtual members in vtable order), DISPID constants,
+                    the list of each interface's property gets
   <Lib>Server.h     for the server: dispatch tables, event proxies (Fire_...)
                     and registration data
   <Lib>Server.cpp   the dispatch thunks and tables, registrar scripts
@@ -416,6 +417,11 @@ def host_header(lib, prefix):
     for itf in lib.interfaces:
         w("struct %s;" % itf.name)
     w("")
+    w("// KyGettersOf<I>::ForEach(f) calls f(name, &I::get_Name) for every property get of the")
+    w("// dual interface I, in declaration order (hosts and tests probe them alike).")
+    w("template <class I>")
+    w("struct KyGettersOf;")
+    w("")
     for itf in lib.interfaces:
         if itf.dispatch_only:
             w("// Dispatch-only: sinks implement IDispatch and answer QueryInterface for %s." % iid_name(itf))
@@ -436,7 +442,27 @@ def host_header(lib, prefix):
                 w("  static constexpr DISPID %s = %d;" % (m.name, m.dispid))
                 done.add(m.name)
         w("};")
+        if not itf.dispatch_only:
+            getters = [m for m in itf.members if m.kind == "get"]
+            w("template <>")
+            w("struct KyGettersOf<%s> {" % itf.name)
+            w("  template <class F>")
+            w("  static void ForEach(%s) {" % ("F&& f" if getters else "F&&"))
+            for m in getters:
+                w("    f(%s, &%s::%s);" % (utf16(m.name), itf.name, m.cpp_name()))
+            w("  }")
+            w("};")
         w("")
+    w("// %sInterfaces::ForEach(f) calls f(static_cast<I*>(nullptr)) for every dual interface I" % lib.name)
+    w("// of the library, in declaration order.")
+    w("struct %sInterfaces {" % lib.name)
+    w("  template <class F>")
+    w("  static void ForEach(F&& f) {")
+    for itf in lib.interfaces:
+        if not itf.dispatch_only:
+            w("    f(static_cast<%s*>(nullptr));" % itf.name)
+    w("  }")
+    w("};")
     return "\n".join(out) + "\n"
 
 

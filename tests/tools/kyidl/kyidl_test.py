@@ -37,6 +37,26 @@ class KyIdlTest(unittest.TestCase):
         self.assertEqual(code, 0, err)
         self.assertEqual(files, ["Lib.h", "LibServer.cpp", "LibServer.h"])
 
+    def test_header_lists_the_property_gets_and_interfaces(self):
+        text = HEAD + ITF.replace("end", "  put Secret BSTR\n  method Go -> long\n  get Total double\nend") + \
+            "dispinterface _E {55555555-5555-5555-5555-555555555555}\n  method On\nend\n"
+        with tempfile.TemporaryDirectory() as folder:
+            desc = os.path.join(folder, "Lib.kyidl")
+            with open(desc, "w", encoding="utf-8") as f:
+                f.write(text)
+            out = os.path.join(folder, "out")
+            p = subprocess.run([sys.executable, KYIDL, "generate", desc, out, "gen"], capture_output=True, text=True)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            with open(os.path.join(out, "Lib.h"), encoding="utf-8") as f:
+                header = f.read()
+        gets = header[header.index("struct KyGettersOf<IThing>"):header.index("struct LibInterfaces")]
+        # Property gets only, in declaration order: no put, no method.
+        self.assertEqual([l.strip() for l in gets.splitlines() if l.strip().startswith("f(")],
+                         ['f(u"Size", &IThing::get_Size);', 'f(u"Total", &IThing::get_Total);'])
+        listed = header[header.index("struct LibInterfaces"):]
+        self.assertIn("f(static_cast<IThing*>(nullptr));", listed)
+        self.assertNotIn("_E*", listed)
+
     def test_malformed_descriptions_are_refused(self):
         cases = [
             ("no library line", "progid X\n", "no 'library' line"),

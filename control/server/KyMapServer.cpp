@@ -1,0 +1,49 @@
+// The component server Brellin-Ky: its module (class objects from the object
+// map, lock count, registration from the type library's scripts) and the five
+// entry points. Loading the library sets up the module only; objects are made
+// by the class objects on request. There is no interface-marshalling code:
+// the component serves in-process clients only.
+#include "control/KyMapLibServer.h"
+#include "control/automation/Constants.h"
+#include "control/automation/Coordinate.h"
+#include "control/automation/CoordinateList.h"
+#include "control/automation/CoordinateListCollection.h"
+#include "control/automation/Extent.h"
+#include "control/automation/ValueList.h"
+#include "control/automation/ValueListCollection.h"
+#include "platform/com/KyComModule.h"
+
+namespace {
+
+// Every class once: its registration data and its (aggregatable) creator.
+const KyObjectMapEntry kObjectMap[] = {
+#define KY_OBJECT_CLASS(Name) KyObjectEntry<Name>(kCoclass_##Name),
+#include "control/server/KyObjectMap.def"
+#undef KY_OBJECT_CLASS
+};
+
+KyComModule g_Module(kKyMapLibInfo, kObjectMap);
+
+}  // namespace
+
+// S_FALSE while objects, class objects or server locks of the module live.
+extern "C" KY_COM_EXPORT HRESULT DllCanUnloadNow() { return g_Module.DllCanUnloadNow(); }
+
+// CLASS_E_CLASSNOTAVAILABLE for a class the object map does not serve (among
+// them MapTheme and GraphicElement, which the type library only describes).
+extern "C" KY_COM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
+  return g_Module.DllGetClassObject(rclsid, riid, ppv);
+}
+
+// The AppID, the type library and every class in object-map order, machine
+// wide; stops at the first failing script.
+extern "C" KY_COM_EXPORT HRESULT DllRegisterServer() { return g_Module.DllRegisterServer(); }
+
+// The classes, the type library and the AppID; the first failure is returned.
+extern "C" KY_COM_EXPORT HRESULT DllUnregisterServer() { return g_Module.DllUnregisterServer(); }
+
+// "user" (any case) registers under the current user's class root only;
+// install registers and, when that fails, unregisters again.
+extern "C" KY_COM_EXPORT HRESULT DllInstall(BOOL bInstall, LPCOLESTR pszCmdLine) {
+  return g_Module.DllInstall(bInstall, pszCmdLine);
+}

@@ -1,0 +1,209 @@
+// Brellin-Ky registered with kyregsvr into temporary roots: every class of the
+// object map under its ProgIDs and class key, unregistration, per-user
+// installation, the classes the type library only describes, and the
+// module's lock count.
+#include <dlfcn.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "control/KyMapLib.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/com/IClassFactory.h"
+#include "platform/com/KyUtf.h"
+#include "tests/com/host/KyComHostFixture.h"
+
+namespace {
+
+struct KyServedClass {
+  const char* pszName;
+  const CLSID* pclsid;
+};
+
+// The classes of the object map, as the server module lists them.
+const KyServedClass kServedClasses[] = {
+#define KY_OBJECT_CLASS(Name) {#Name, &CLSID_##Name},
+#include "control/server/KyObjectMap.def"
+#undef KY_OBJECT_CLASS
+};
+
+using KyServerRegistrationTest = KyComHostTest;
+
+std::string Value(const KyRegistryKey& root, const std::string& path, const std::string& name = "") {
+  const KyRegistryKey* key = root.Open("Software\\Classes\\" + path);
+  std::string v = "<no key>";
+  if (key && !key->GetValue(name, v)) v = "<no value>";
+  return v;
+}
+
+bool HasKey(const KyRegistryKey& root, const std::string& path) {
+  return root.Open("Software\\Classes\\" + path) != nullptr;
+}
+
+// Every key and value below root, one line each, for comparing stores.
+void Collect(const KyRegistryKey& key, const std::string& path, std::vector<std::string>& out) {
+  for (const auto& [name, value] : key.Values()) out.push_back(path + " [" + name + "]=" + value);
+  for (const auto& [name, sub] : key.SubKeys()) {
+    out.push_back(path + "\\" + name);
+    Collect(*sub, path + "\\" + name, out);
+  }
+}
+
+// The module's own entry points, loaded beside the runtime's copy (the same
+// handle once the runtime has loaded it).
+class KyModuleEntries {
+ public:
+  KyModuleEntries() : pModule_(::dlopen(KY_TEST_MODULE_PATH, RTLD_NOW)) {}
+  ~KyModuleEntries() {
+    if (pModule_) ::dlclose(pModule_);
+  }
+  KyModuleEntries(const KyModuleEntries&) = delete;
+  KyModuleEntries& operator=(const KyModuleEntries&) = delete;
+  template <class F>
+  F* Get(const char* name) const {
+    return pModule_ ? reinterpret_cast<F*>(::dlsym(pModule_, name)) : nullptr;
+  }
+
+ private:
+  void* pModule_;
+};
+
+}  // namespace
+
+TEST_F(KyServerRegistrationTest, EveryServedClassIsRegisteredUnderItsProgIdsAndClassKey) {
+  KyRegistryKey root;
+  LoadMachine(root);
+  char module[PATH_MAX];
+  ASSERT_NE(::realpath(KY_TEST_MODULE_PATH, module), nullptr);
+  const std::string libid = KyGuidToString(LIBID_KyMapLib);
+
+  for (const KyServedClass& c : kServedClasses) {
+    SCOPED_TRACE(c.pszName);
+    const std::string name = c.pszName;
+    const std::string clsid = KyGuidToString(*c.pclsid);
+    for (const std::string& progId : {"KyMap." + name + ".1", "KyMap." + name}) {
+      CLSID found = CLSID_NULL;
+      EXPECT_EQ(CLSIDFromProgID(KyUtf8ToUtf16(progId).c_str(), &found), S_OK) << progId;
+      EXPECT_TRUE(IsEqualCLSID(found, *c.pclsid)) << progId;
+      EXPECT_EQ(Value(root, progId), name + " Class");
+    }
+    EXPECT_EQ(Value(root, "KyMap." + name + "\\CurVer"), "KyMap." + name + ".1");
+    const std::string key = "CLSID\\" + clsid;
+    EXPECT_EQ(Value(root, key), name + " Class");
+    EXPECT_EQ(Value(root, key + "\\ProgID"), "KyMap." + name + ".1");
+    EXPECT_EQ(Value(root, key + "\\VersionIndependentProgID"), "KyMap." + name);
+    EXPECT_TRUE(HasKey(root, key + "\\Programmable"));
+    EXPECT_EQ(Value(root, key + "\\InprocServer32"), module);
+    EXPECT_EQ(Value(root, key + "\\InprocServer32", "ThreadingModel"), "Apartment");
+    EXPECT_EQ(Value(root, key + "\\TypeLib"), libid);
+
+    // The class object serves it.
+    CComPtr<IDispatch> object;
+    EXPECT_EQ(object.CoCreateInstance(*c.pclsid), S_OK);
+  }
+
+  const std::string appid = KyGuidToString(APPID_KyMapLib);
+  EXPECT_EQ(Value(root, "AppID\\" + appid), "Brellin-Ky");
+  EXPECT_EQ(Value(root, "AppID\\Brellin-Ky.DLL", "AppID"), appid);
+  EXPECT_EQ(Value(root, "TypeLib\\" + libid + "\\1.0"), "Brellin-Ky");
+
+  KyRegistryKey user;
+  LoadUser(user);
+  EXPECT_TRUE(user.IsEmpty());
+}
+
+TEST_F(KyServerRegistrationTest, UnregistrationLeavesNoKeyOfTheModule) {
+  const KyProcessResult result = KyRunRegsvr({"-u", KY_TEST_MODULE_PATH});
+  ASSERT_EQ(result.nExitCode, 0) << result.strOutput;
+
+  KyRegistryKey root;
+  LoadMachine(root);
+  std::vector<std::string> left;
+  Collect(root, "", left);
+  // Only the shared containers stay, empty.
+  EXPECT_EQ(left, (std::vector<std::string>{"\\Software", "\\Software\\Classes", "\\Software\\Classes\\AppID",
+                                            "\\Software\\Classes\\CLSID", "\\Software\\Classes\\TypeLib"}));
+  for (const KyServedClass& c : kServedClasses) {
+    CLSID clsid;
+    const std::string progId = std::string("KyMap.") + c.pszName;
+    EXPECT_EQ(CLSIDFromProgID(KyUtf8ToUtf16(progId).c_str(), &clsid), REGDB_E_CLASSNOTREG) << progId;
+  }
+}
+
+TEST_F(KyServerRegistrationTest, InstallForTheUserWritesOnlyTheUserRoot) {
+  ASSERT_EQ(KyRunRegsvr({"-u", KY_TEST_MODULE_PATH}).nExitCode, 0);
+  KyRegistryKey machineBefore;
+  LoadMachine(machineBefore);
+  std::vector<std::string> before;
+  Collect(machineBefore, "", before);
+
+  KyModuleEntries module;
+  auto* install = module.Get<HRESULT(BOOL, LPCOLESTR)>("DllInstall");
+  ASSERT_NE(install, nullptr);
+  ASSERT_EQ(install(TRUE, u"user"), S_OK);
+
+  KyRegistryKey user, machine;
+  LoadUser(user);
+  LoadMachine(machine);
+  std::vector<std::string> after;
+  Collect(machine, "", after);
+  EXPECT_EQ(after, before);
+  for (const KyServedClass& c : kServedClasses) {
+    EXPECT_EQ(Value(user, std::string("KyMap.") + c.pszName + "\\CLSID"), KyGuidToString(*c.pclsid)) << c.pszName;
+    EXPECT_TRUE(HasKey(user, "CLSID\\" + KyGuidToString(*c.pclsid))) << c.pszName;
+  }
+  CComPtr<ICoordinate> coordinate;
+  EXPECT_EQ(coordinate.CoCreateInstance(u"KyMap.Coordinate"), S_OK);
+  coordinate.Release();
+
+  ASSERT_EQ(install(FALSE, u"USER"), S_OK);
+  LoadUser(user);
+  std::vector<std::string> left;
+  Collect(user, "", left);
+  EXPECT_EQ(left, (std::vector<std::string>{"\\Software", "\\Software\\Classes", "\\Software\\Classes\\AppID",
+                                            "\\Software\\Classes\\CLSID", "\\Software\\Classes\\TypeLib"}));
+}
+
+TEST_F(KyServerRegistrationTest, DescribedOnlyClassesCannotBeCreated) {
+  KyModuleEntries module;
+  auto* getClassObject = module.Get<HRESULT(REFCLSID, REFIID, LPVOID*)>("DllGetClassObject");
+  ASSERT_NE(getClassObject, nullptr);
+  KyRegistryKey root;
+  LoadMachine(root);
+  struct Case {
+    const char* name;
+    const CLSID& clsid;
+  };
+  for (const Case& c : {Case{"MapTheme", CLSID_MapTheme}, Case{"GraphicElement", CLSID_GraphicElement}}) {
+    SCOPED_TRACE(c.name);
+    void* p = nullptr;
+    EXPECT_EQ(getClassObject(c.clsid, IID_IClassFactory, &p), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(CoCreateInstance(c.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_FALSE(HasKey(root, "CLSID\\" + KyGuidToString(c.clsid)));
+    EXPECT_FALSE(HasKey(root, std::string("KyMap.") + c.name));
+  }
+}
+
+TEST_F(KyServerRegistrationTest, ModuleIsLockedWhileItsObjectsOrClassObjectsLive) {
+  CComPtr<IValueList> list;
+  ASSERT_EQ(list.CoCreateInstance(u"KyMap.ValueList"), S_OK);
+  KyModuleEntries module;
+  auto* canUnload = module.Get<HRESULT()>("DllCanUnloadNow");
+  ASSERT_NE(canUnload, nullptr);
+  EXPECT_EQ(canUnload(), S_FALSE);
+  list.Release();
+  EXPECT_EQ(canUnload(), S_OK);
+
+  CComPtr<IClassFactory> factory;
+  ASSERT_EQ(CoGetClassObject(CLSID_Extent, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                             reinterpret_cast<void**>(&factory)),
+            S_OK);
+  EXPECT_EQ(canUnload(), S_FALSE);
+  factory.Release();
+  EXPECT_EQ(canUnload(), S_OK);
+}
