@@ -103,6 +103,9 @@ void KyPolygonPainter::FillRings(KyShapeRow* feature, KyDrawingSurface* surface,
 
 void KyPolygonPainter::OutlineRings(KyShapeRow* feature, KyDrawingSurface* surface, const KyViewTransform* view,
                                     KyClipper* clipper, bool clip, const bool* abort) {
+  // Each ring is a run of its own (an open figure, closed by repeating its
+  // first point); all of them are stroked by one call.
+  pathRings_.Reset();
   POINT* ring = clipper->ptPath_;
   const int parts = feature->GetPartCount();
   for (int p = 0; p < parts; ++p) {
@@ -123,6 +126,10 @@ void KyPolygonPainter::OutlineRings(KyShapeRow* feature, KyDrawingSurface* surfa
       clipper->ClipPolygonRing(&count, abort);
       if (KyIsAborted(abort)) return;
     }
-    if (count > 1) surface->GetGraphics()->DrawLines(surface->GetPen(), AsPoints(ring), count);
+    if (count > 1) {
+      pathRings_.StartFigure();
+      pathRings_.AddLines(AsPoints(ring), count);
+    }
   }
+  if (pathRings_.GetPointCount() > 0) surface->GetGraphics()->DrawPath(surface->GetPen(), &pathRings_);
 }

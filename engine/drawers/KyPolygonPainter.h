@@ -30,5 +30,5 @@ class KyPolygonPainter : public KyGeometryPainter {
   void OutlineRings(KyShapeRow* feature, KyDrawingSurface* surface, const KyViewTransform* view, KyClipper* clipper,
                     bool clip, const bool* abort);
 
-  Gdiplus::GraphicsPath pathRings_;  // the rings of one multi-ring fill; reused so that its storage stays
+  Gdiplus::GraphicsPath pathRings_;  // the rings of one multi-ring fill or outline; reused, so its storage stays
 };
