@@ -9,8 +9,11 @@
 #include "control/automation/CoordinateList.h"
 #include "control/automation/CoordinateListCollection.h"
 #include "control/automation/Extent.h"
+#include "control/automation/Layers.h"
+#include "control/automation/ShapeMapLayer.h"
 #include "control/automation/ValueList.h"
 #include "control/automation/ValueListCollection.h"
+#include "control/automation/Visiblility.h"
 #include "platform/com/KyComModule.h"
 
 namespace {
