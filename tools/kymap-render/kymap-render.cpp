@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -195,6 +196,16 @@ std::string LayerNameFor(const std::string& c, std::map<std::string, int>& used)
   return n == 1 ? name : name + "#" + std::to_string(n);
 }
 
+// The file SaveMapToFile writes for name: ".bmp", ".png" and ".jpg" (any
+// case) pick the format, any other name gets ".jpg" appended.
+std::string SavedName(const std::string& name) {
+  const std::string::size_type dot = name.rfind('.');
+  const std::string::size_type slash = name.find_last_of("/\\");
+  std::string ext = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : name.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".bmp" || ext == ".png" || ext == ".jpg" ? name : name + ".jpg";
+}
+
 std::string Absolute(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
   char cwd[PATH_MAX];
@@ -298,7 +309,7 @@ int Render(const Options& o) {
       if (FAILED(map->SaveMapToFile(file.Get(), &saved)) || saved != VARIANT_TRUE)
         status = Fail(4, "the map could not be saved to %s", o.strOut);
       else
-        Step("saved %s", Absolute(o.strOut));
+        Step("saved %s", Absolute(SavedName(o.strOut)));
     }
 
     host.Unadvise(DIID__IKyMapControlEvents, cookie);
