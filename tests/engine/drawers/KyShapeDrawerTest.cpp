@@ -125,6 +125,17 @@ TEST(KyShapeDrawerTest, LayerBeyondTheWidenedViewLoadsNoFeature) {
   EXPECT_FALSE(HasInk(scene));
 }
 
+// A set whose content kind has no painter (here the graphic kind) draws
+// nothing under any theme instead of calling through a null painter.
+TEST(KyShapeDrawerTest, ContentKindWithoutAPainterDrawsNothing) {
+  MemoryLayer memory(kKyContentGraphic);
+  MemoryShapeRow* row = memory.access->Add(new MemoryShapeRow(1, kKyContentPolygon, {{{10, 10}, {90, 10}, {50, 90}}}));
+  DrawScene scene(100, 100);
+  scene.Draw(&memory.layer);
+  EXPECT_FALSE(HasInk(scene));
+  EXPECT_EQ(row->nLoads, 0);
+}
+
 TEST(KyShapeDrawerTest, PolylineOnTwoPixelsDrawsOneSegmentAndOnOnePixelNothing) {
   MemoryLayer two(kKyContentPolyline);
   two.access->Add(new MemoryShapeRow(1, kKyContentPolyline, {{{10.1, 50}, {10.2, 50.1}, {40, 50}, {40.1, 50}}}));
