@@ -1,0 +1,103 @@
+// The kinds of KyConnectionKinds.def as one table, walked by both factories.
+#include "engine/access/KyConnectionFactory.h"
+
+#include <array>
+#include <string_view>
+
+#include "core/data/shape/KyShpFileMapAccess.h"
+#include "core/util/KyPathUtil.h"
+#include "core/util/KyTextUtil.h"
+#include "engine/layers/KyChartLayer.h"
+#include "engine/layers/KyGraphicLayer.h"
+#include "engine/layers/KyGridMapLayer.h"
+#include "engine/layers/KyImageMapLayer.h"
+#include "engine/layers/KyShapeMapLayer.h"
+#include "engine/layers/KyTileMapLayer.h"
+
+namespace {
+
+constexpr std::string_view kReferencePrefix = "ref://";
+
+// A "grid://" string opens an existing grid only from a ".flt" file (any
+// case); without "FileName" the grid is made from the other keys.
+bool AcceptGridConnection(const std::string& connection) {
+  std::string fileName;
+  if (!GetConnectionValue(connection, "FileName", fileName)) return true;
+  std::string ext = GetFileExtension(fileName);
+  ToLowerCase(ext);
+  return ext == ".flt";
+}
+
+KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyShpFileMapAccess(connection, context.hOwnerWnd);
+}
+
+template <class Layer>
+KyLayer* MakeLayer(const std::string& name, KyMapAccess* access) {
+  return new Layer(name, access);
+}
+
+enum class Test { Prefix, Extension };
+
+struct KindRow {
+  KyConnectionKind nKind;
+  Test nTest;
+  std::array<std::string_view, 5> patterns;  // unused entries are empty
+  bool (*pfnAccept)(const std::string& connection);
+  KyMapAccess* (*pfnMakeAccess)(const std::string& connection, const KyAccessContext& context);
+  KyLayer* (*pfnMakeLayer)(const std::string& name, KyMapAccess* access);
+};
+
+#define KY_PATTERN_LIST(...) \
+  { __VA_ARGS__ }
+#define KY_CONNECTION_KIND(kind, test, patterns, accept, make, layer) \
+  {kKyConnection##kind, Test::test, KY_PATTERN_LIST patterns, accept, make, &MakeLayer<layer>},
+const KindRow kKinds[] = {
+#include "engine/access/KyConnectionKinds.def"
+};
+#undef KY_CONNECTION_KIND
+#undef KY_PATTERN_LIST
+
+bool Fits(const KindRow& row, const std::string& connection, const std::string& lowerExtension) {
+  for (std::string_view pattern : row.patterns) {
+    if (pattern.empty()) continue;  // never let an empty pattern match a string without extension
+    if (row.nTest == Test::Prefix ? connection.starts_with(pattern) : lowerExtension == pattern) return true;
+  }
+  return false;
+}
+
+// The first row whose test fits, null when none does.
+const KindRow* MatchRow(const std::string& connection) {
+  std::string extension = GetFileExtension(connection);
+  ToLowerCase(extension);
+  for (const KindRow& row : kKinds)
+    if (Fits(row, connection, extension)) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+KyConnectionKind GetConnectionKind(const std::string& connection) {
+  const KindRow* row = MatchRow(connection);
+  if (!row || (row->pfnAccept && !row->pfnAccept(connection))) return kKyConnectionNone;
+  return row->nKind;
+}
+
+bool IsReferenceConnection(const std::string& connection) { return connection.starts_with(kReferencePrefix); }
+
+std::string GetReferencedLayerName(const std::string& connection) {
+  return IsReferenceConnection(connection) ? connection.substr(kReferencePrefix.size()) : std::string();
+}
+
+KyMapAccess* CreateMapAccess(const std::string& connection, const KyAccessContext& context) {
+  const KindRow* row = MatchRow(connection);
+  if (!row || !row->pfnMakeAccess) return nullptr;
+  if (row->pfnAccept && !row->pfnAccept(connection)) return nullptr;
+  return row->pfnMakeAccess(connection, context);
+}
+
+KyLayer* CreateLayer(const std::string& name, KyMapAccess* access) {
+  if (!access) return nullptr;
+  const KindRow* row = MatchRow(access->GetConnection());
+  return row ? row->pfnMakeLayer(name, access) : nullptr;
+}
