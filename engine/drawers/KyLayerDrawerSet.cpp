@@ -1,0 +1,21 @@
+#include "engine/drawers/KyLayerDrawerSet.h"
+
+#include "engine/drawers/KyShapeMapLayerDrawer.h"
+#include "engine/drawers/KyUnbuiltLayerDrawer.h"
+#include "engine/layers/KyLayer.h"
+
+KyLayerDrawerSet::KyLayerDrawerSet(KyClipper* pointBuffer, KyExtrusionDrawQueue* queue) {
+  mapDrawers_.Add(new KyShapeMapLayerDrawer(pointBuffer, queue));
+  // The drawers of the other types come with their own kinds of layer.
+  pGraphicDrawer_ = new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerGraphic);
+  mapDrawers_.Add(pGraphicDrawer_);
+  mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerChart));
+  mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerGrid));
+  mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerImage));
+  mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerTile));
+}
+
+void KyLayerDrawerSet::DrawLayer(KyLayer* layer, KyDrawingSurface* surface, const KyViewTransform* view,
+                                 const bool* abort) {
+  if (KyLayerDrawer* drawer = mapDrawers_.FindForLayer(layer)) drawer->Draw(layer, surface, view, abort);
+}
