@@ -46,6 +46,15 @@ void AccessControl::Setup(HWND hWnd, LayerControl* layers, KyConnectionRenderer*
   pBufferPool_ = pool;
 }
 
+KyAccessContext AccessControl::GetAccessContext() const {
+  KyAccessContext context;
+  context.hOwnerWnd = hWnd_;
+  context.pLayerControl = pLayerControl_;
+  context.pBufferPool = pBufferPool_;
+  context.pMapSurface = pRendererControl_ ? pRendererControl_->GetMapSurface() : nullptr;
+  return context;
+}
+
 bool AccessControl::StartThread() {
   StopThread();
   KySetAbortFlag(bAbort_, false);

@@ -13,6 +13,7 @@
 #include <list>
 
 #include "core/util/KyCriticalSection.h"
+#include "engine/access/KyAccessContext.h"
 #include "platform/kernel/WinTypes.h"
 
 class KyBufferPool;
@@ -57,20 +58,22 @@ class AccessControl {
   KyConnectionRenderer* GetRendererControl() const { return pRendererControl_; }
   HWND GetWindow() const { return hWnd_; }
   KyBufferPool* GetBufferPool() const { return pBufferPool_; }
+  // What CreateMapAccess hands to the accesses it makes for this control.
+  KyAccessContext GetAccessContext() const;
 
  private:
   // One turn of the worker after a wake: runs the oldest request, if any.
   void RunNextRequest();
 
-  std::list<KyRequest*> lstRequests_;                // pending, oldest first; owned
-  LayerControl* pLayerControl_ = nullptr;            // not owned
+  std::list<KyRequest*> lstRequests_;                 // pending, oldest first; owned
+  LayerControl* pLayerControl_ = nullptr;             // not owned
   KyConnectionRenderer* pRendererControl_ = nullptr;  // not owned
-  HWND hWnd_ = nullptr;                              // target of the private messages
-  HANDLE hThread_ = nullptr;                         // the worker; null when none
-  std::atomic<bool> bRunning_{false};                // the worker loops while set
-  HANDLE hRPEvent_ = nullptr;    // manual reset: set while a request is pending
-  HANDLE hIdleEvent_ = nullptr;  // manual reset: set while the queue is drained
-  bool bAbort_ = false;          // handed to every Execute; written with KySetAbortFlag
-  KyBufferPool* pBufferPool_ = nullptr;  // not owned; lent to remote-vector accesses
-  KyCriticalSection csQueue_;            // guards lstRequests_ and the event changes
+  HWND hWnd_ = nullptr;                               // target of the private messages
+  HANDLE hThread_ = nullptr;                          // the worker; null when none
+  std::atomic<bool> bRunning_{false};                 // the worker loops while set
+  HANDLE hRPEvent_ = nullptr;                         // manual reset: set while a request is pending
+  HANDLE hIdleEvent_ = nullptr;                       // manual reset: set while the queue is drained
+  bool bAbort_ = false;                               // handed to every Execute; written with KySetAbortFlag
+  KyBufferPool* pBufferPool_ = nullptr;               // not owned; lent to remote-vector accesses
+  KyCriticalSection csQueue_;                         // guards lstRequests_ and the event changes
 };

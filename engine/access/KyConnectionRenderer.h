@@ -13,8 +13,9 @@ class KyConnectionRenderer {
   // the connection queue.
   virtual void WaitForIdle(bool abort) = 0;
   // Sets the view to box enlarged by 1/0.9 about its centre, through the
-  // renderer's guard for view changes (never during a draw). Called on the
-  // connection worker.
+  // renderer's guard for view changes (never during a draw). box is the
+  // empty box when the map holds only graphic layers; an empty box must
+  // leave the view as it is. Called on the connection worker.
   virtual void ZoomToBoxWithMargin(const KyFloatBox* box) = 0;
   // The surface of the map image; null while there is none.
   virtual KyDrawingSurface* GetMapSurface() = 0;

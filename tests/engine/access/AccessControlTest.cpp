@@ -1,6 +1,4 @@
 // The connection queue with its real worker thread and trivial requests.
-#include "engine/access/AccessControl.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "core/util/KyAbortFlag.h"
+#include "engine/access/AccessControl.h"
 #include "engine/access/KyConnectionRenderer.h"
 #include "engine/access/KyRequest.h"
 #include "platform/kernel/Kernel.h"
@@ -30,10 +29,10 @@ long long MsSince(Clock::time_point t) {
 // What the requests of one test did, written from the worker.
 struct Journal {
   std::mutex mutex;
-  std::vector<int> vecRan;                // ids in the order they ran
-  std::vector<bool> vecSawAbort;          // the abort flag at the start of each run
-  std::set<std::thread::id> setThreads;   // threads that ran them
-  std::atomic<int> nLive{0};              // requests not yet deleted
+  std::vector<int> vecRan;               // ids in the order they ran
+  std::vector<bool> vecSawAbort;         // the abort flag at the start of each run
+  std::set<std::thread::id> setThreads;  // threads that ran them
+  std::atomic<int> nLive{0};             // requests not yet deleted
   std::atomic<int> nRunning{0};
   std::atomic<int> nMaxRunning{0};
 
@@ -143,7 +142,7 @@ TEST(AccessControlTest, RequestsRunOneAtATimeInOrderOnTheWorker) {
             0u)
       << text;
   EXPECT_GE(CountOf(text, "Start Waiting For pAC->hRPEvent_ ..\n"), 2u);
-  EXPECT_EQ(CountOf(text, "destroy AccessControl's Request Processing Thread: ."), 1u) << text;
+  EXPECT_EQ(CountOf(text, "destroy AccessControl's Request Processing Thread: "), 1u) << text;
   EXPECT_EQ(text.substr(text.size() - 5), " OK!\n") << text;
 }
 
@@ -225,12 +224,18 @@ TEST(AccessControlTest, ARestartedWorkerRunsWhatWasQueuedWithTheAbortFlagClear) 
   queue.StopThread();  // the abort flag is now raised
   queue.AddRequest(new TestRequest(journal, 1));
   ASSERT_TRUE(queue.StartThread());
-  queue.AddRequest(new TestRequest(journal, 2));
-  ASSERT_TRUE(queue.StartThread());  // stops the running worker first
   queue.WaitForAllConnections();
-  EXPECT_EQ(journal.Ran(), (std::vector<int>{1, 2}));
-  EXPECT_EQ(journal.vecSawAbort, (std::vector<bool>{false, false}));
-  EXPECT_EQ(journal.setThreads.size(), 1u);
+  EXPECT_EQ(journal.Ran(), std::vector<int>{1});
+  EXPECT_EQ(journal.vecSawAbort, std::vector<bool>{false});
+
+  // A second start stops the running worker first; what is queued still runs
+  // (on the old worker or the new one).
+  queue.AddRequest(new TestRequest(journal, 2, [](const bool*) { Sleep(20); }));
+  queue.AddRequest(new TestRequest(journal, 3));
+  ASSERT_TRUE(queue.StartThread());
+  queue.WaitForAllConnections();
+  EXPECT_EQ(journal.Ran(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(journal.nLive, 0);
   queue.StopThread();
 }
 

@@ -1,8 +1,6 @@
 // The name blocks of the control's private messages on a real window: who
 // frees them when the message is handled, when the post fails and when the
 // window goes with messages still queued.
-#include "engine/messages/KyNameBlock.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "engine/messages/KyControlMessages.h"
+#include "engine/messages/KyNameBlock.h"
 #include "tests/platform/window/TestWindow.h"
 
 namespace {
@@ -80,7 +79,7 @@ TEST(KyNameBlockTest, AWindowDestroyedWithNamesQueuedFreesTheirBlocks) {
   worker.join();
   ASSERT_TRUE(DestroyWindow(hWnd));
   EXPECT_EQ(g_vecDiscarded, (std::vector<UINT>{WM_KY_LAYER_CONNECTION_COMPLETED, WM_KY_MAP_DRAW_COMPLETED,
-                                              WM_KY_LAYER_CONNECTION_ERROR, WM_KY_EXTENSION_COMPLETED}));
+                                               WM_KY_LAYER_CONNECTION_ERROR, WM_KY_EXTENSION_COMPLETED}));
   EXPECT_EQ(rec.Count(WM_KY_LAYER_CONNECTION_COMPLETED), 0u);
   KyDiscardControlMessage(nullptr, WM_KY_LAYER_CONNECTION_ERROR, 0, 0);  // a missing block is fine
 }
