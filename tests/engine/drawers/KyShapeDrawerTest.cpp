@@ -5,12 +5,10 @@
 // clipper's buffers.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/log/KyConsoleLogger.h"
 #include "engine/drawers/KyGeometryPainter.h"
 #include "engine/drawers/KyShapeMapLayerDrawer.h"
 #include "engine/drawers/KyThemeRenderer.h"
@@ -20,6 +18,7 @@
 #include "engine/themes/KyMapThemeEqual.h"
 #include "engine/themes/KyMapThemeRange.h"
 #include "tests/engine/drawers/KyDrawerFixture.h"
+#include "tests/engine/support/KyLogCapture.h"
 
 namespace kytest {
 namespace {
@@ -32,32 +31,6 @@ bool HasInk(const DrawScene& scene) {
   const_cast<DrawScene&>(scene).Canvas().InkBox(kWhite, box);
   return box[0] >= 0;
 }
-
-// A logger writing into a temporary file, published while it lives.
-class CapturedLog {
- public:
-  CapturedLog() : file_(std::tmpfile()) {
-    logger_.SetOutput(file_, false);
-    logger_.Enable(true);
-    g_Logger = &logger_;
-  }
-  ~CapturedLog() {
-    g_Logger = nullptr;
-    std::fclose(file_);
-  }
-  std::string Text() {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string text;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, file_)) text += buffer;
-    return text;
-  }
-
- private:
-  std::FILE* file_;
-  KyConsoleLogger logger_;
-};
 
 TEST(KyLayerDrawerSetTest, HoldsOneDrawerForEachLayerTypeZeroToFive) {
   DrawScene scene(40, 40);
@@ -75,7 +48,7 @@ TEST(KyLayerDrawerSetTest, HoldsOneDrawerForEachLayerTypeZeroToFive) {
 TEST(KyLayerDrawerSetTest, ShapeLayerDrawingIsLoggedAroundTheLayer) {
   MemoryLayer memory(kKyContentPoint);
   memory.access->Add(new MemoryShapeRow(1, kKyContentPoint, {{{20, 20}}}));
-  CapturedLog log;
+  LogCapture log;
   DrawScene scene(40, 40);
   scene.Draw(&memory.layer);
   EXPECT_EQ(log.Text(), "Layer(memory) drawing... Layer(memory) end drawing.\n");
@@ -84,7 +57,7 @@ TEST(KyLayerDrawerSetTest, ShapeLayerDrawingIsLoggedAroundTheLayer) {
 
 TEST(KyLayerDrawerSetTest, LayerTypeWithoutItsDrawerDrawsNothingAndSaysSoOnce) {
   KyGraphicLayer graphics("sketches", nullptr);
-  CapturedLog log;
+  LogCapture log;
   DrawScene scene(40, 40);
   scene.Draw(&graphics);
   scene.Draw(&graphics);
@@ -123,6 +96,17 @@ TEST(KyShapeDrawerTest, LayerBeyondTheWidenedViewLoadsNoFeature) {
   scene.Draw(&memory.layer);
   EXPECT_EQ(a->nLoads + b->nLoads, 0);
   EXPECT_FALSE(HasInk(scene));
+}
+
+// A set whose content kind has no painter (here the graphic kind) draws
+// nothing under any theme instead of calling through a null painter.
+TEST(KyShapeDrawerTest, ContentKindWithoutAPainterDrawsNothing) {
+  MemoryLayer memory(kKyContentGraphic);
+  MemoryShapeRow* row = memory.access->Add(new MemoryShapeRow(1, kKyContentPolygon, {{{10, 10}, {90, 10}, {50, 90}}}));
+  DrawScene scene(100, 100);
+  scene.Draw(&memory.layer);
+  EXPECT_FALSE(HasInk(scene));
+  EXPECT_EQ(row->nLoads, 0);
 }
 
 TEST(KyShapeDrawerTest, PolylineOnTwoPixelsDrawsOneSegmentAndOnOnePixelNothing) {
