@@ -32,6 +32,10 @@ const KyServedClass kServedClasses[] = {
 
 using KyServerRegistrationTest = KyComHostTest;
 
+// The name a class registers under (its ProgIDs and description): the
+// coclass's own, but the control's is KyMapControl.
+std::string RegName(const std::string& coclass) { return coclass == "Ky" ? "KyMapControl" : coclass; }
+
 std::string Value(const KyRegistryKey& root, const std::string& path, const std::string& name = "") {
   const KyRegistryKey* key = root.Open("Software\\Classes\\" + path);
   std::string v = "<no key>";
@@ -82,7 +86,7 @@ TEST_F(KyServerRegistrationTest, EveryServedClassIsRegisteredUnderItsProgIdsAndC
 
   for (const KyServedClass& c : kServedClasses) {
     SCOPED_TRACE(c.pszName);
-    const std::string name = c.pszName;
+    const std::string name = RegName(c.pszName);
     const std::string clsid = KyGuidToString(*c.pclsid);
     for (const std::string& progId : {"KyMap." + name + ".1", "KyMap." + name}) {
       CLSID found = CLSID_NULL;
@@ -128,7 +132,7 @@ TEST_F(KyServerRegistrationTest, UnregistrationLeavesNoKeyOfTheModule) {
                                             "\\Software\\Classes\\CLSID", "\\Software\\Classes\\TypeLib"}));
   for (const KyServedClass& c : kServedClasses) {
     CLSID clsid;
-    const std::string progId = std::string("KyMap.") + c.pszName;
+    const std::string progId = "KyMap." + RegName(c.pszName);
     EXPECT_EQ(CLSIDFromProgID(KyUtf8ToUtf16(progId).c_str(), &clsid), REGDB_E_CLASSNOTREG) << progId;
   }
 }
@@ -152,7 +156,7 @@ TEST_F(KyServerRegistrationTest, InstallForTheUserWritesOnlyTheUserRoot) {
   Collect(machine, "", after);
   EXPECT_EQ(after, before);
   for (const KyServedClass& c : kServedClasses) {
-    EXPECT_EQ(Value(user, std::string("KyMap.") + c.pszName + "\\CLSID"), KyGuidToString(*c.pclsid)) << c.pszName;
+    EXPECT_EQ(Value(user, "KyMap." + RegName(c.pszName) + "\\CLSID"), KyGuidToString(*c.pclsid)) << c.pszName;
     EXPECT_TRUE(HasKey(user, "CLSID\\" + KyGuidToString(*c.pclsid))) << c.pszName;
   }
   CComPtr<ICoordinate> coordinate;

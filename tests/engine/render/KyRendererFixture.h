@@ -28,6 +28,7 @@
 #include "engine/symbols/KySymbolSetMap.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/window/KyWindowSurface.h"
+#include "tests/engine/support/KyLogCapture.h"
 #include "tests/engine/support/KyShapefileFixture.h"
 #include "tests/platform/window/TestWindow.h"
 
@@ -189,6 +190,12 @@ class RendererFixture : public ::testing::Test {
     renderer_.ZoomFullExtent();
   }
 
+  // What the logger got so far; waits for the rendering thread to finish its turn.
+  std::string LogText() {
+    renderer_.WaitForIdle(false);
+    return log_.Text();
+  }
+
   std::size_t Completions() { return recorder_.Count(WM_KY_MAP_DRAW_COMPLETED); }
   bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000) { return KyPumpMessagesUntil(done, ms); }
   COLORREF WindowPixel(int x, int y) { return KyGetWindowSurface(hWnd_)->GetPixel(x, y); }
@@ -197,6 +204,7 @@ class RendererFixture : public ::testing::Test {
   static constexpr int kAx = 60, kAy = 75, kBx = 140, kBy = 75;
 
   TempFolder folder_;
+  LogCapture log_;  // published before the rendering thread starts
   Recorder recorder_;
   HWND hWnd_ = nullptr;
   HDC hDC_ = nullptr;

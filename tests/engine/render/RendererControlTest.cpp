@@ -13,7 +13,6 @@
 #include "engine/render/ScaleBarControl.h"
 #include "engine/render/ViewHistoryControl.h"
 #include "tests/engine/render/KyRendererFixture.h"
-#include "tests/engine/support/KyLogCapture.h"
 #include "tests/support/KyImageFile.h"
 
 using namespace kytest;
@@ -49,7 +48,6 @@ bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tol
 class Renderer : public RendererFixture {};
 
 TEST_F(Renderer, ARedrawSendsBeforeThenPostsCompletedAndDrawsEveryLayer) {
-  LogCapture log;
   AddTwoLayers();
   recorder_.Clear();
   renderer_.Redraw();
@@ -74,7 +72,7 @@ TEST_F(Renderer, ARedrawSendsBeforeThenPostsCompletedAndDrawsEveryLayer) {
   // The scale bar's base line, 20 pixels above the bottom.
   EXPECT_EQ(WindowPixel(22, kHeight - 20), RGB(0x82, 0x82, 0x82));
 
-  EXPECT_EQ(LoggedRedraws(log.Text()), (std::vector<std::vector<std::string>>{{"A", "B"}}));
+  EXPECT_EQ(LoggedRedraws(LogText()), (std::vector<std::vector<std::string>>{{"A", "B"}}));
 }
 
 TEST_F(Renderer, ARedrawWithoutLayersOnlyClearsTheMapImage) {
@@ -93,7 +91,6 @@ TEST_F(Renderer, ARedrawWithoutLayersOnlyClearsTheMapImage) {
 // The first redraw is held before its second layer; a second Redraw aborts it
 // there (it still posts its completion, skips its labels), then runs whole.
 TEST_F(Renderer, ASecondRedrawAbortsTheFirstBetweenLayers) {
-  LogCapture log;
   AddTwoLayers();
   labels_.HoldAt("B", /*waitForAbort=*/true);
   recorder_.Clear();
@@ -104,7 +101,7 @@ TEST_F(Renderer, ASecondRedrawAbortsTheFirstBetweenLayers) {
   // The second BEFORE is sent while the first completion still waits in the queue.
   EXPECT_EQ(RendererMessages(recorder_), (std::vector<UINT>{WM_KY_BEFORE_MAP_DRAWING, WM_KY_BEFORE_MAP_DRAWING,
                                                             WM_KY_MAP_DRAW_COMPLETED, WM_KY_MAP_DRAW_COMPLETED}));
-  EXPECT_EQ(LoggedRedraws(log.Text()), (std::vector<std::vector<std::string>>{{"A"}, {"A", "B"}}));
+  EXPECT_EQ(LoggedRedraws(LogText()), (std::vector<std::vector<std::string>>{{"A"}, {"A", "B"}}));
   EXPECT_EQ(labels_.DrawLabelsCalls(), 1);  // the aborted redraw drew no labels
   DcSnapshot map(renderer_.GetMapBitmap()->GetMemDC());
   EXPECT_EQ(map.At(kAx, kAy), kRed);
