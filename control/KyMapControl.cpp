@@ -619,22 +619,8 @@ LRESULT KyMapControl::OnChar_(WPARAM key) {
 
 // ------------------------------------------------------------ automation interface
 //
-// The members the control's own behaviour needs are here; the others are a
-// seam for the automation interface's own work, which fills them in. Until
-// then they refuse with E_NOTIMPL (a null out-pointer still gives E_POINTER).
-
-namespace {
-
-template <class... Args>
-HRESULT NotBuilt(Args...) {
-  return E_NOTIMPL;
-}
-template <class T>
-HRESULT NotBuiltGet(T* pVal) {
-  return pVal ? E_NOTIMPL : E_POINTER;
-}
-
-}  // namespace
+// The members the control's own behaviour needs are here; the others are in
+// KyMapControlAutomation.cpp.
 
 HRESULT KyMapControl::Update() {
   return KyGuard([&] {
@@ -661,49 +647,3 @@ HRESULT KyMapControl::WaitForAllDrawing() {
 }
 
 HRESULT KyMapControl::Test() { return S_OK; }
-
-HRESULT KyMapControl::get_Layers(ILayers** pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::get_Constants(IConstants** pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::ZoomFullExtent() { return NotBuilt(); }
-HRESULT KyMapControl::get_Resources(IResources** pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::get_MapScale(DOUBLE* pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::put_MapScale(DOUBLE newVal) { return NotBuilt(newVal); }
-HRESULT KyMapControl::get_MapCenter(ICoordinate** pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::put_MapCenter(ICoordinate* newVal) { return NotBuilt(newVal); }
-HRESULT KyMapControl::get_MapExtent(IExtent** pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::put_MapExtent(IExtent* newVal) { return NotBuilt(newVal); }
-HRESULT KyMapControl::get_MapFullExtent(IExtent** pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::get_Labels(ILabels** pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::get_MapBackgoundColor(OLE_COLOR* pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::put_MapBackgoundColor(OLE_COLOR newVal) { return NotBuilt(newVal); }
-HRESULT KyMapControl::get_MapOutlineColor(OLE_COLOR* pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::put_MapOutlineColor(OLE_COLOR newVal) { return NotBuilt(newVal); }
-HRESULT KyMapControl::StopMapDrawing() { return NotBuilt(); }
-HRESULT KyMapControl::ZoomInFix() { return NotBuilt(); }
-HRESULT KyMapControl::ZoomOutFix() { return NotBuilt(); }
-HRESULT KyMapControl::UndoView() { return NotBuilt(); }
-HRESULT KyMapControl::RedoView() { return NotBuilt(); }
-HRESULT KyMapControl::get_ScaleBarVisible(VARIANT_BOOL* pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::put_ScaleBarVisible(VARIANT_BOOL newVal) { return NotBuilt(newVal); }
-HRESULT KyMapControl::MoveMapByScreenOffset(LONG OffsetX, LONG OffsetY) { return NotBuilt(OffsetX, OffsetY); }
-HRESULT KyMapControl::SaveMapToFile(BSTR FileName, VARIANT_BOOL* pVal) { return NotBuilt(FileName, pVal); }
-HRESULT KyMapControl::SavePartMapToFile(BSTR FileName, LONG X, LONG Y, LONG Width, LONG Height, VARIANT_BOOL bWatermark,
-                                        VARIANT_BOOL* pVal) {
-  return NotBuilt(FileName, X, Y, Width, Height, bWatermark, pVal);
-}
-HRESULT KyMapControl::get_AutoRefreshMode(VARIANT_BOOL* pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::put_AutoRefreshMode(VARIANT_BOOL newVal) { return NotBuilt(newVal); }
-HRESULT KyMapControl::SetMapImageSize(LONG Width, LONG Height, VARIANT_BOOL* pVal) {
-  return NotBuilt(Width, Height, pVal);
-}
-HRESULT KyMapControl::GetMapXLengthFromPixel(LONG PixelCount, DOUBLE* pVal) { return NotBuilt(PixelCount, pVal); }
-HRESULT KyMapControl::GetMapYLengthFromPixel(LONG PixelCount, DOUBLE* pVal) { return NotBuilt(PixelCount, pVal); }
-HRESULT KyMapControl::get_Edit(IEdit** pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::GetFIDFromMousePoint(BSTR LayerName, LONG X, LONG Y, VARIANT_BOOL OnlyOne, IValueList** pVal) {
-  return NotBuilt(LayerName, X, Y, OnlyOne, pVal);
-}
-HRESULT KyMapControl::get_Legends(ILegends** pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::get_Extensions(IExtensions** pVal) { return NotBuiltGet(pVal); }
-HRESULT KyMapControl::MapCoordToScreen(DOUBLE X, DOUBLE Y, ICoordinate** pVal) { return NotBuilt(X, Y, pVal); }
-HRESULT KyMapControl::ScreenCoordToMap(LONG X, LONG Y, ICoordinate** pVal) { return NotBuilt(X, Y, pVal); }
-HRESULT KyMapControl::get_MetersPerPixel(DOUBLE* pVal) { return NotBuiltGet(pVal); }

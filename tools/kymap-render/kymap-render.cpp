@@ -3,8 +3,8 @@
 // Renders map layers to an image file through the registered map control, the
 // way a host application drives it: creates the control by ProgID with the
 // container helper in a window of its own, adds one layer per connection
-// string through ILayers, waits for each layer's connection event, calls
-// Update, pumps its window's messages until OnMapDrawCompleted and saves the
+// string through ILayers, waits for each layer's connection event, fits the
+// view to the layers' full extent (MapExtent), calls Update, pumps its window's messages until OnMapDrawCompleted and saves the
 // map with SaveMapToFile (the extension picks the format: .png, .bmp, .jpg).
 // One line per step goes to standard output, errors to standard error.
 //
@@ -38,8 +38,8 @@ constexpr const char16_t* kProgId = u"KyMap.KyMapControl";
 // Time limits of the waits, so that a host never hangs on a lost event.
 constexpr DWORD kConnectTimeoutMs = 60000;
 constexpr DWORD kDrawTimeoutMs = 120000;
-// The control resizes its images 500 ms after its window got its size and
-// redraws only then; Update is called once that has passed.
+// The control resizes its images 500 ms after its window got its size; a
+// redraw asked for before waits for that.
 constexpr auto kResizeSettle = std::chrono::milliseconds(600);
 // The schemes of the component's connection strings; anything else with
 // "://" in it names no source.
@@ -253,6 +253,11 @@ int Render(const Options& o) {
     if (FAILED(host.Advise(sink, DIID__IKyMapControlEvents, &cookie)))
       return Fail(3, "the control's events could not be connected");
 
+    // The control fits its images to the window 500 ms after activation (and
+    // draws what it has then); the layers come after that.
+    KyPumpMessagesUntil([&] { return std::chrono::steady_clock::now() - activated >= kResizeSettle; },
+                        kDrawTimeoutMs);
+
     // 1. One layer per connection string, queued on the control's connection thread.
     std::vector<std::string> names;
     {
@@ -290,10 +295,26 @@ int Render(const Options& o) {
       }
     }
 
-    // 3. Draw, and pump until the control says the map is drawn.
+    // 3. The whole of the layers across the picture, with the control's own
+    //    margin (the first layer's view fits the picture's shorter side only).
     if (!status) {
-      KyPumpMessagesUntil([&] { return std::chrono::steady_clock::now() - activated >= kResizeSettle; },
-                          kDrawTimeoutMs);
+      CComPtr<IExtent> full, wanted;
+      double minX = 0, minY = 0, maxX = 0, maxY = 0;
+      if (SUCCEEDED(map->get_MapFullExtent(&full)) && full && SUCCEEDED(full->get_MinX(&minX)) &&
+          SUCCEEDED(full->get_MinY(&minY)) && SUCCEEDED(full->get_MaxX(&maxX)) && SUCCEEDED(full->get_MaxY(&maxY)) &&
+          minX <= maxX && minY <= maxY && SUCCEEDED(wanted.CoCreateInstance(u"KyMap.Extent"))) {
+        const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+        const double hw = (maxX - minX) / 2 / 0.9, hh = (maxY - minY) / 2 / 0.9;
+        wanted->put_MinX(cx - hw);
+        wanted->put_MinY(cy - hh);
+        wanted->put_MaxX(cx + hw);
+        wanted->put_MaxY(cy + hh);
+        if (SUCCEEDED(map->put_MapExtent(wanted))) Step("view fitted to the layers' full extent");
+      }
+    }
+
+    // 4. Draw, and pump until the control says the map is drawn.
+    if (!status) {
       const int before = events->nDrawsCompleted_;
       Step("Update");
       if (FAILED(map->Update()))
@@ -302,7 +323,7 @@ int Render(const Options& o) {
         status = Fail(4, "the map was not drawn within %s seconds", std::to_string(kDrawTimeoutMs / 1000));
     }
 
-    // 4. Save.
+    // 5. Save.
     if (!status) {
       VARIANT_BOOL saved = VARIANT_FALSE;
       const Bstr file(o.strOut);

@@ -109,10 +109,10 @@ TEST_F(KyMapControlHostTest, EmbedsByProgIdAndAnswersByName) {
     EXPECT_EQ(map->WaitForAllDrawing(), S_OK);
     KyPumpMessagesUntil([] { return false; }, 600);
 
-    // Members the automation interface has not built yet say so.
-    ILayers* layers = nullptr;
-    EXPECT_EQ(map->get_Layers(&layers), E_NOTIMPL);
-    EXPECT_EQ(layers, nullptr);
+    // Getters whose manager is not built yet say so.
+    IResources* resources = nullptr;
+    EXPECT_EQ(map->get_Resources(&resources), E_NOTIMPL);
+    EXPECT_EQ(resources, nullptr);
     EXPECT_EQ(host.Close(), S_OK);
     EXPECT_FALSE(IsWindow(hControl));
   }
