@@ -7,7 +7,7 @@
 #   bash scripts/render-sample.sh [OUTPUT.png]
 #
 # Build output goes to build/render-sample.log; KY_BUILD_DIR picks another
-# build folder.
+# build folder, KY_JOBS the number of compile jobs.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${KY_BUILD_DIR:-$ROOT/build}"
@@ -30,7 +30,7 @@ step "installing the Debian packages the build needs"
 run "$ROOT/scripts/install-deps.sh"
 step "building Brellin-Ky, kyregsvr and kymap-render in $BUILD"
 run cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-run cmake --build "$BUILD" -j "$(nproc)" --target Brellin-Ky kyregsvr kymap-render
+run cmake --build "$BUILD" -j "${KY_JOBS:-$(nproc)}" --target Brellin-Ky kyregsvr kymap-render
 step "registering the component for $(id -un)"
 "$BUILD/bin/kyregsvr" -n -i:user "$BUILD/bin/libBrellin-Ky.so"
 step "drawing the sample data"

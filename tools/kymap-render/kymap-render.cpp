@@ -4,9 +4,9 @@
 // way a host application drives it: creates the control by ProgID with the
 // container helper in a window of its own, adds one layer per connection
 // string through ILayers, waits for each layer's connection event, fits the
-// view to the layers' full extent (MapExtent), calls Update, pumps its window's messages until OnMapDrawCompleted and saves the
-// map with SaveMapToFile (the extension picks the format: .png, .bmp, .jpg).
-// One line per step goes to standard output, errors to standard error.
+// view to the layers' full extent (MapExtent), calls Update, pumps its window's messages until OnMapDrawCompleted and
+// saves the map with SaveMapToFile (the extension picks the format: .png, .bmp, .jpg). One line per step goes to
+// standard output, errors to standard error.
 //
 // Exit status: 0 saved; 1 bad arguments; 2 a layer could not be added;
 // 3 the control could not be made (is the component registered?);
@@ -158,8 +158,8 @@ int Parse(int argc, char** argv, Options& o) {
         if (!*v) return Usage("--out needs a file name");
         o.strOut = v;
       } else if (!ParseSize(v, &o.nWidth, &o.nHeight)) {
-        return Usage(("--size wants WIDTHxHEIGHT between 16 and 8192 (like 800x600), not \"" + std::string(v) + "\"")
-                         .c_str());
+        return Usage(
+            ("--size wants WIDTHxHEIGHT between 16 and 8192 (like 800x600), not \"" + std::string(v) + "\"").c_str());
       }
     } else if (a.size() > 1 && a[0] == '-') {
       return Usage(("unknown option " + a).c_str());
@@ -255,8 +255,7 @@ int Render(const Options& o) {
 
     // The control fits its images to the window 500 ms after activation (and
     // draws what it has then); the layers come after that.
-    KyPumpMessagesUntil([&] { return std::chrono::steady_clock::now() - activated >= kResizeSettle; },
-                        kDrawTimeoutMs);
+    KyPumpMessagesUntil([&] { return std::chrono::steady_clock::now() - activated >= kResizeSettle; }, kDrawTimeoutMs);
 
     // 1. One layer per connection string, queued on the control's connection thread.
     std::vector<std::string> names;

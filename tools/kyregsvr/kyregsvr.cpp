@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   if (status) return status;
   if (entry) std::printf("%s in \"%s\" succeeded.\n", entryName, resolved);
   if (install)
-    std::printf("DllInstall(%s, \"%s\") in \"%s\" succeeded.\n", unregister ? "FALSE" : "TRUE",
-                installCmdLine.c_str(), resolved);
+    std::printf("DllInstall(%s, \"%s\") in \"%s\" succeeded.\n", unregister ? "FALSE" : "TRUE", installCmdLine.c_str(),
+                resolved);
   return 0;
 }

@@ -123,9 +123,9 @@ TEST_F(KyLayersHostTest, AddMembersCompleteTheirConnectionStrings) {
     EXPECT_EQ(result, VARIANT_TRUE);
   }
   // A shapefile given to AddImageMapLayer is a shape layer all the same.
-  ASSERT_EQ(layers->AddImageMapLayer(Text("square").Get(), Text(WritePolygons(strTemp_ + "/sq", {kSquare})).Get(),
-                                     &result),
-            S_OK);
+  ASSERT_EQ(
+      layers->AddImageMapLayer(Text("square").Get(), Text(WritePolygons(strTemp_ + "/sq", {kSquare})).Get(), &result),
+      S_OK);
   ASSERT_EQ(map_->WaitForAllConnections(), S_OK);
   ASSERT_TRUE(PumpUntil([&] { return pSink_->Count(Ev::OnLayerConnectionCompleted) == 1; }));
   KyLayerTypeEnum type = KyUnknownLayerType;

@@ -76,7 +76,9 @@ void KyMapHostTest::Close() {
 
 bool KyMapHostTest::PumpUntil(const std::function<bool()>& done, DWORD ms) { return KyPumpMessagesUntil(done, ms); }
 
-void KyMapHostTest::Pump(DWORD ms) { KyPumpMessagesUntil([] { return false; }, ms); }
+void KyMapHostTest::Pump(DWORD ms) {
+  KyPumpMessagesUntil([] { return false; }, ms);
+}
 
 CComPtr<ILayers> KyMapHostTest::GetLayers() {
   CComPtr<ILayers> layers;

@@ -34,19 +34,18 @@ TEST_F(KyMapRenderTest, DrawsTheSampleDataStepByStep) {
   // before any layer and may be heard; it is left out here.
   std::vector<std::string> lines = Lines(r.strOutput);
   if (lines.size() > 1 && lines[1] == "kymap-render: event OnBeforeMapDrawing") lines.erase(lines.begin() + 1);
-  EXPECT_EQ(lines,
-            (std::vector<std::string>{
-                "kymap-render: created KyMap.KyMapControl by ProgID, 640x320 pixels",
-                "kymap-render: layer \"naturalearth_lowres\" queued: " + kCountries,
-                "kymap-render: layer \"naturalearth_cities\" queued: " + kCities,
-                "kymap-render: event OnLayerConnectionCompleted(\"naturalearth_lowres\")",
-                "kymap-render: event OnLayerConnectionCompleted(\"naturalearth_cities\")",
-                "kymap-render: view fitted to the layers' full extent",
-                "kymap-render: Update",
-                "kymap-render: event OnBeforeMapDrawing",
-                "kymap-render: event OnMapDrawCompleted",
-                "kymap-render: saved " + out,
-            }));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "kymap-render: created KyMap.KyMapControl by ProgID, 640x320 pixels",
+                       "kymap-render: layer \"naturalearth_lowres\" queued: " + kCountries,
+                       "kymap-render: layer \"naturalearth_cities\" queued: " + kCities,
+                       "kymap-render: event OnLayerConnectionCompleted(\"naturalearth_lowres\")",
+                       "kymap-render: event OnLayerConnectionCompleted(\"naturalearth_cities\")",
+                       "kymap-render: view fitted to the layers' full extent",
+                       "kymap-render: Update",
+                       "kymap-render: event OnBeforeMapDrawing",
+                       "kymap-render: event OnMapDrawCompleted",
+                       "kymap-render: saved " + out,
+                   }));
   KyRgbaImage image;
   std::string format;
   ASSERT_TRUE(KyReadImage(out, &image, &format));

@@ -163,8 +163,11 @@ TEST_F(KyMapRoadTest, SaveMapToFileWritesEachFormatAndDefaultsToJpeg) {
     const char* format;
   };
   const Case cases[] = {
-      {"map.png", "map.png", "PNG"},     {"map.bmp", "map.bmp", "BMP"},         {"map.jpg", "map.jpg", "JPEG"},
-      {"UPPER.PNG", "UPPER.PNG", "PNG"}, {"no-extension", "no-extension.jpg", "JPEG"},
+      {"map.png", "map.png", "PNG"},
+      {"map.bmp", "map.bmp", "BMP"},
+      {"map.jpg", "map.jpg", "JPEG"},
+      {"UPPER.PNG", "UPPER.PNG", "PNG"},
+      {"no-extension", "no-extension.jpg", "JPEG"},
       {"map.gif", "map.gif.jpg", "JPEG"},
   };
   for (const Case& c : cases) {
@@ -397,8 +400,9 @@ TEST_F(KyMapRoadTest, FeaturesAtAPixelAndTheFullExtent) {
   EXPECT_EQ(minX, 1.7014117331926443e38);  // the empty box: no layer
   EXPECT_EQ(maxX, -1.7014117331926443e38);
 
-  ASSERT_TRUE(AddLayer("squares", WritePolygons(strTemp_ + "/squares", {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}},
-                                                                         {{20, 0}, {20, 10}, {30, 10}, {30, 0}, {20, 0}}})));
+  ASSERT_TRUE(
+      AddLayer("squares", WritePolygons(strTemp_ + "/squares", {{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}},
+                                                                {{20, 0}, {20, 10}, {30, 10}, {30, 0}, {20, 0}}})));
   full.Release();
   ASSERT_EQ(map_->get_MapFullExtent(&full), S_OK);
   full->get_MinX(&minX);
@@ -431,6 +435,51 @@ TEST_F(KyMapRoadTest, FeaturesAtAPixelAndTheFullExtent) {
   EXPECT_EQ(idsAt("squares", 25, 5, true), (std::vector<LONG>{1}));
   EXPECT_EQ(idsAt("squares", 15, 5, false), (std::vector<LONG>{}));
   EXPECT_EQ(idsAt("no such layer", 5, 5, false), (std::vector<LONG>{}));
+}
+
+}  // namespace kyhost
+
+namespace kyhost {
+
+TEST_F(KyMapRoadTest, BeforeActivationViewMembersChangeNothingAndReadZeros) {
+  CComPtr<IKyMapControl> map;
+  ASSERT_EQ(map.CoCreateInstance(u"KyMap.KyMapControl"), S_OK);  // never activated: no window, no images
+  double value = -1;
+  EXPECT_EQ(map->get_MapScale(&value), S_OK);
+  EXPECT_EQ(value, 0.0);
+  EXPECT_EQ(map->put_MapScale(5000), S_OK);
+  EXPECT_EQ(map->ZoomInFix(), S_OK);
+  EXPECT_EQ(map->ZoomFullExtent(), S_OK);
+  EXPECT_EQ(map->UndoView(), S_OK);
+  EXPECT_EQ(map->MoveMapByScreenOffset(10, 10), S_OK);
+  EXPECT_EQ(map->GetMapXLengthFromPixel(10, &value), S_OK);
+  EXPECT_EQ(value, 0.0);
+  CComPtr<IExtent> extent;
+  ASSERT_EQ(map->get_MapExtent(&extent), S_OK);
+  EXPECT_EQ(map->put_MapExtent(extent), S_OK);
+  EXPECT_EQ(map->StopMapDrawing(), S_OK);
+  VARIANT_BOOL ok = VARIANT_TRUE;
+  EXPECT_EQ(map->SaveMapToFile(Text(strTemp_ + "/never.png").Get(), &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_FALSE);
+  EXPECT_EQ(map->put_AutoRefreshMode(VARIANT_FALSE), S_OK);
+  ok = VARIANT_TRUE;
+  EXPECT_EQ(map->SetMapImageSize(100, 100, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_FALSE);
+  EXPECT_EQ(map->put_AutoRefreshMode(VARIANT_TRUE), S_OK);  // no window to resize
+  CComPtr<IValueList> ids;
+  ASSERT_EQ(map->GetFIDFromMousePoint(Text("x").Get(), 1, 1, VARIANT_TRUE, &ids), S_OK);
+  LONG n = -1;
+  ids->get_Count(&n);
+  EXPECT_EQ(n, 0);
+  CComPtr<ILayers> layers;
+  ASSERT_EQ(map->get_Layers(&layers), S_OK);
+  ASSERT_EQ(layers->get_Count(&n), S_OK);
+  EXPECT_EQ(n, 0);
+  // A null out-pointer is refused by every member that hands something out.
+  EXPECT_EQ(map->get_Layers(nullptr), E_POINTER);
+  EXPECT_EQ(map->SaveMapToFile(nullptr, nullptr), E_POINTER);
+  EXPECT_EQ(map->GetFIDFromMousePoint(nullptr, 0, 0, 0, nullptr), E_POINTER);
+  EXPECT_EQ(map->put_MapExtent(nullptr), E_POINTER);
 }
 
 }  // namespace kyhost
