@@ -261,6 +261,10 @@ HRESULT ShapeMapLayer::SaveToEsriShpFile(BSTR FileName, VARIANT_BOOL* pVal) {
     const std::string base = GetPathWithoutExtension(KyTextIn(FileName));
     if (!access || base.empty() || base.back() == '/') return S_OK;
 
+    // The export loads and unloads the records a draw reads, and the source
+    // is closed below: no draw may run meanwhile.
+    StopDrawing();
+
     // Written whole under temporary names first: a failure leaves the
     // targets and the layer's source as they were.
     const std::string temp = TemporaryBesides(base);
@@ -269,10 +273,8 @@ HRESULT ShapeMapLayer::SaveToEsriShpFile(BSTR FileName, VARIANT_BOOL* pVal) {
       return S_OK;
     }
 
-    // A shapefile source reads its files until closed; it is closed (and
-    // reopened on its own connection string) with no draw running, since a
-    // draw reads through its handles.
-    StopDrawing();
+    // A shapefile source reads its files until closed; closed, it is reopened
+    // on its own connection string once the new files are in place.
     auto* shapefile = dynamic_cast<KyShpFileMapAccess*>(access);
     if (shapefile) {
       shapefile->Close();
