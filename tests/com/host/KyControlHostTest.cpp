@@ -37,15 +37,6 @@ std::u16string Log(ICounter* control) {
   return text.Text();
 }
 
-HRESULT ModuleCanUnloadNow() {
-  void* h = ::dlopen(KY_TEST_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD);
-  if (!h) return E_UNEXPECTED;
-  auto fn = reinterpret_cast<HRESULT (*)()>(::dlsym(h, "DllCanUnloadNow"));
-  const HRESULT hr = fn ? fn() : E_UNEXPECTED;
-  ::dlclose(h);
-  return hr;
-}
-
 class KyControlHostTest : public KyComHostTest {
  protected:
   void SetUp() override {
@@ -118,7 +109,7 @@ TEST_F(KyControlHostTest, ActivatesTheControlInItsParentAndClosesIt) {
   EXPECT_EQ(host.GetControl(), nullptr);
   EXPECT_EQ(host.GetControlWindow(), nullptr);
   control.Release();
-  EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
+  EXPECT_EQ(KyModuleCanUnloadNow(), S_OK);
   EXPECT_EQ(host.Close(), S_OK);  // nothing hosted: nothing to do
 }
 
@@ -162,5 +153,5 @@ TEST_F(KyControlHostTest, RefusesWhatCannotBeHosted) {
   EXPECT_EQ(host.QueryControl(&none), E_UNEXPECTED);
   DWORD cookie;
   EXPECT_EQ(host.Advise(nullptr, DIID__ICounterEvents, &cookie), E_UNEXPECTED);
-  EXPECT_EQ(ModuleCanUnloadNow(), S_OK);  // every refused object is gone
+  EXPECT_EQ(KyModuleCanUnloadNow(), S_OK);  // every refused object is gone
 }
