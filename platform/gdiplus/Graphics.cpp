@@ -20,6 +20,7 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/ImageAttributes.h"
+#include "platform/gdiplus/KyLastStatus.h"
 #include "platform/gdiplus/KyPathGeometry.h"
 #include "platform/gdiplus/KyTextEngine.h"
 #include "platform/gdiplus/Pen.h"
@@ -1277,15 +1278,8 @@ HDC Graphics::GetHDC() {
 
 void Graphics::ReleaseHDC(HDC /*hdc*/) {}
 
-Status Graphics::GetLastStatus() const {
-  const Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
+Status Graphics::GetLastStatus() const { return KyTakeLastStatus(lastResult_); }
 
-Status Graphics::SetStatus(Status s) const {
-  if (s != Ok) lastResult_ = s;
-  return s;
-}
+Status Graphics::SetStatus(Status s) const { return KyKeepStatus(lastResult_, s); }
 
 }  // namespace Gdiplus
