@@ -498,6 +498,27 @@ bool SetBrush(cairo_t* cr, const Brush* brush, const double* m) {
   }
 }
 
+// Runs draw over box of target with brush as cairo's source (m maps world to
+// device pixels). solidAsCoverage lets a solid brush go the coverage way of
+// RunCairo, where draw paints with the source it is given. InvalidParameter
+// when the brush cannot be set, GenericError when cairo failed.
+Status RunWithBrush(const std::shared_ptr<KyPixelBuffer>& target, const Box& box, KyGraphicsCache& cache,
+                    const Brush* brush, const double* m, bool solidAsCoverage,
+                    const std::function<void(cairo_t*)>& draw) {
+  const bool isSolid = solidAsCoverage && brush->GetType() == BrushTypeSolidColor;
+  const ARGB solid = isSolid ? static_cast<const SolidBrush*>(brush)->GetArgb() : 0;
+  bool brushOk = true;
+  const bool ok = RunCairo(*target, target, box, cache, isSolid ? &solid : nullptr, [&](cairo_t* cr, bool mask) {
+    if (!mask && !SetBrush(cr, brush, m)) {
+      brushOk = false;
+      return;
+    }
+    draw(cr);
+  });
+  if (!brushOk) return InvalidParameter;
+  return ok ? Ok : GenericError;
+}
+
 bool FiniteRect(const RectF& r) {
   return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
 }
@@ -830,14 +851,7 @@ Status Graphics::FillPathImpl(const Brush* brush, const GraphicsPath& path) {
   if (huge) figures = SafeFigures(dp, *target, 8, true);
   const bool aa = IsAntiAliased(nSmoothing_);
   const FillMode mode = path.GetFillMode();
-  bool brushOk = true;
-  const ARGB solid = brush->GetType() == BrushTypeSolidColor ? static_cast<const SolidBrush*>(brush)->GetArgb() : 0;
-  const bool isSolid = brush->GetType() == BrushTypeSolidColor;
-  const bool ok = RunCairo(*target, target, box, *pCache_, isSolid ? &solid : nullptr, [&](cairo_t* cr, bool mask) {
-    if (!mask && !SetBrush(cr, brush, m)) {
-      brushOk = false;
-      return;
-    }
+  const Status status = RunWithBrush(target, box, *pCache_, brush, m, true, [&](cairo_t* cr) {
     cairo_set_antialias(cr, aa ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(cr, mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     if (huge)
@@ -846,8 +860,7 @@ Status Graphics::FillPathImpl(const Brush* brush, const GraphicsPath& path) {
       Emit(cr, dp);
     cairo_fill(cr);
   });
-  if (!brushOk) return SetStatus(InvalidParameter);
-  return ok ? Ok : SetStatus(GenericError);
+  return status == Ok ? Ok : SetStatus(status);
 }
 
 Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
@@ -950,16 +963,9 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region) {
     return Ok;  // empty
   }
   if (box.Empty()) return Ok;
-  bool brushOk = true;
   double m[6];
   std::copy(w, w + 6, m);
-  const ARGB solid = brush->GetType() == BrushTypeSolidColor ? static_cast<const SolidBrush*>(brush)->GetArgb() : 0;
-  const bool isSolid = brush->GetType() == BrushTypeSolidColor;
-  const bool ok = RunCairo(*target, target, box, *pCache_, isSolid ? &solid : nullptr, [&](cairo_t* cr, bool mask) {
-    if (!mask && !SetBrush(cr, brush, m)) {
-      brushOk = false;
-      return;
-    }
+  const Status status = RunWithBrush(target, box, *pCache_, brush, m, true, [&](cairo_t* cr) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     if (region->IsInfinite()) {
       cairo_paint(cr);
@@ -981,8 +987,7 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region) {
     }
     cairo_fill(cr);
   });
-  if (!brushOk) return SetStatus(InvalidParameter);
-  return ok ? Ok : SetStatus(GenericError);
+  return status == Ok ? Ok : SetStatus(status);
 }
 
 // --- text --------------------------------------------------------------
@@ -1036,13 +1041,8 @@ Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font,
                                  *std::max_element(cx, cx + 4), *std::max_element(cy, cy + 4), 0, *target));
   }
   if (box.Empty()) return Ok;
-  bool brushOk = true;
   // Glyphs composite faster onto colour pixels than onto a coverage mask.
-  const bool ok = RunCairo(*target, target, box, *pCache_, nullptr, [&](cairo_t* cr, bool mask) {
-    if (!mask && !SetBrush(cr, brush, w)) {
-      brushOk = false;
-      return;
-    }
+  const Status status = RunWithBrush(target, box, *pCache_, brush, w, false, [&](cairo_t* cr) {
     if (translation) {
       if (t.HasClip()) {
         const RectF& c = t.Clip();
@@ -1062,8 +1062,7 @@ Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font,
     }
     t.Show(cr, t.OriginX(), t.OriginY());
   });
-  if (!brushOk) return SetStatus(InvalidParameter);
-  return ok ? Ok : SetStatus(GenericError);
+  return status == Ok ? Ok : SetStatus(status);
 }
 
 Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, const PointF& origin,
