@@ -195,6 +195,17 @@ void Apply(const double* m, double x, double y, double* ox, double* oy) {
   *oy = x * m[1] + y * m[3] + m[5];
 }
 
+// MakeBox of the device bounds of the rectangle (x0, y0)-(x1, y1) mapped by m.
+Box MapBox(const double* m, double x0, double y0, double x1, double y1, double margin, const KyPixelBuffer& t) {
+  double xs[4], ys[4];
+  Apply(m, x0, y0, &xs[0], &ys[0]);
+  Apply(m, x1, y0, &xs[1], &ys[1]);
+  Apply(m, x0, y1, &xs[2], &ys[2]);
+  Apply(m, x1, y1, &xs[3], &ys[3]);
+  return MakeBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
+                 *std::max_element(ys, ys + 4), margin, t);
+}
+
 // A path in device pixels.
 struct DevPath {
   std::vector<double> xy;
@@ -945,13 +956,7 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region) {
   } else if (const KyRegionSpans* spans = region->Spans()) {
     if (spans->IsEmpty()) return Ok;
     const RECT b = spans->Bounds();
-    double xs[4], ys[4];
-    Apply(w, b.left, b.top, &xs[0], &ys[0]);
-    Apply(w, b.right, b.top, &xs[1], &ys[1]);
-    Apply(w, b.left, b.bottom, &xs[2], &ys[2]);
-    Apply(w, b.right, b.bottom, &xs[3], &ys[3]);
-    box = MakeBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
-                  *std::max_element(ys, ys + 4), 1, *target);
+    box = MapBox(w, b.left, b.top, b.right, b.bottom, 1, *target);
   } else if (const GraphicsPath* path = region->Path()) {
     // Regions are not anti-aliased.
     const SmoothingMode saved = nSmoothing_;
@@ -1023,22 +1028,10 @@ Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font,
   }
   // Device box of the glyphs.
   const RectF ink = t.InkBounds();
-  double xs[4], ys[4];
-  Apply(w, ink.X, ink.Y, &xs[0], &ys[0]);
-  Apply(w, ink.X + ink.Width, ink.Y, &xs[1], &ys[1]);
-  Apply(w, ink.X, ink.Y + ink.Height, &xs[2], &ys[2]);
-  Apply(w, ink.X + ink.Width, ink.Y + ink.Height, &xs[3], &ys[3]);
-  Box box = MakeBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
-                    *std::max_element(ys, ys + 4), 3, *target);
+  Box box = MapBox(w, ink.X, ink.Y, ink.X + ink.Width, ink.Y + ink.Height, 3, *target);
   if (t.HasClip()) {
     const RectF& c = t.Clip();
-    double cx[4], cy[4];
-    Apply(w, c.X, c.Y, &cx[0], &cy[0]);
-    Apply(w, c.X + c.Width, c.Y, &cx[1], &cy[1]);
-    Apply(w, c.X, c.Y + c.Height, &cx[2], &cy[2]);
-    Apply(w, c.X + c.Width, c.Y + c.Height, &cx[3], &cy[3]);
-    box = Intersect(box, MakeBox(*std::min_element(cx, cx + 4), *std::min_element(cy, cy + 4),
-                                 *std::max_element(cx, cx + 4), *std::max_element(cy, cy + 4), 0, *target));
+    box = Intersect(box, MapBox(w, c.X, c.Y, c.X + c.Width, c.Y + c.Height, 0, *target));
   }
   if (box.Empty()) return Ok;
   // Glyphs composite faster onto colour pixels than onto a coverage mask.
