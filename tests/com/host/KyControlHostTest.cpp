@@ -10,20 +10,14 @@
 #include "platform/com/KyControlHost.h"
 #include "platform/window/WinUser.h"
 #include "tests/com/host/KyComHostFixture.h"
+#include "tests/com/host/KyCounterEventsSink.h"
 #include "tests/com/module/KyTestLib.h"
 
 namespace {
 
 // Counts the OnChanged events it hears and keeps their values.
-class ChangeSink : public CComObjectRoot, public _ICounterEvents {
+class ChangeSink : public KyCounterEventsSink {
  public:
-  using Interfaces = KyInterfaceList<_ICounterEvents, IDispatch>;
-  HRESULT GetTypeInfoCount(UINT* p) override {
-    *p = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
     if (id == ICounterEventsDispId::OnChanged && params->cArgs == 2) values.push_back(params->rgvarg[1].lVal);
     return S_OK;
