@@ -5,20 +5,9 @@
 
 #include "platform/gdi/WinGdi.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "tests/platform/gdi/KyDibInfo.h"
 
 namespace {
-
-// The header of an uncompressed DIB (height below zero: top-down).
-BITMAPINFO DibInfo(int width, int height, int bitsPerPixel) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
 
 // A memory DC with a DIB section of the given depth, cleared to white.
 struct Dib {
@@ -28,7 +17,7 @@ struct Dib {
   int width, height, bpp, stride;
 
   Dib(int w, int h, int bitsPerPixel, bool bottomUp = true) : width(w), height(h), bpp(bitsPerPixel) {
-    const BITMAPINFO info = DibInfo(w, bottomUp ? h : -h, bitsPerPixel);
+    const BITMAPINFO info = KyDibInfo(w, bottomUp ? h : -h, bitsPerPixel);
     dc = CreateCompatibleDC(nullptr);
     void* p = nullptr;
     bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &p, nullptr, 0);
@@ -85,7 +74,7 @@ TEST(WinGdiTest, DibSectionsHaveThePlatformLayout) {
 }
 
 TEST(WinGdiTest, CreateDibSectionRefusesWhatItCannotMake) {
-  const BITMAPINFO info = DibInfo(4, 4, 24);
+  const BITMAPINFO info = KyDibInfo(4, 4, 24);
   void* bits = reinterpret_cast<void*>(1);
   for (auto mutate :
        {+[](BITMAPINFOHEADER& h) { h.biWidth = 0; }, +[](BITMAPINFOHEADER& h) { h.biHeight = 0; },
@@ -119,7 +108,7 @@ TEST(WinGdiTest, StretchDibitsCopiesOneToOneCountingBottomUpRowsFromTheBottom) {
   std::vector<BYTE> bits(8 * 2, 0);
   bits[0] = 0x11;      // bottom-left blue
   bits[8 + 2] = 0x22;  // top-left red
-  const BITMAPINFO info = DibInfo(2, 2, 24);
+  const BITMAPINFO info = KyDibInfo(2, 2, 24);
   EXPECT_EQ(StretchDIBits(dst.dc, 1, 1, 2, 2, 0, 0, 2, 2, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY), 2);
   EXPECT_EQ(dst.At(1, 1), 0x220000u);
   EXPECT_EQ(dst.At(1, 2), 0x000011u);
