@@ -40,5 +40,7 @@ void KyMemoryBitmap::Release() {
 
 void KyMemoryBitmap::BlitTo(HDC target, int x, int y) const {
   if (!pBits_ || !target) return;
-  StretchDIBits(target, x, y, nWidth_, nHeight_, 0, 0, nWidth_, nHeight_, pBits_, &bmInfo_, DIB_RGB_COLORS, SRCCOPY);
+  // Through the memory DC rather than the raw bits, so that the copy waits for
+  // a drawing call running on another thread.
+  BitBlt(target, x, y, nWidth_, nHeight_, hMemDC_, 0, 0, SRCCOPY);
 }

@@ -2,7 +2,8 @@
 // context: the renderer's map and screen images (24 bits per pixel) and the
 // control's preview image (32 bits per pixel). Rows run bottom-up in the
 // platform's DIB layout, so the bits can be blitted without conversion.
-// Used by one thread at a time; no locking.
+// Made, resized and released by one thread at a time; drawing into it and
+// blitting out of it may overlap (the pixels have their own lock).
 #pragma once
 
 #include "platform/gdi/WinGdi.h"

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "platform/gdi/KyPixelBuffer.h"
 #include "platform/gdi/KyRegionSpans.h"
@@ -51,9 +52,13 @@ struct KyGdiRegion : KyGdiObject {
   KyRegionSpans spans;
 };
 
+// A DC is drawn with by one thread at a time, but the bitmap selected into
+// it may be swapped by another (a window's DC gets a new bitmap on every
+// resize): the selection is read and changed under its mutex.
 struct KyDeviceContext {
   std::atomic<int> refs{1};
   bool deleted = false;
+  std::mutex selection;           // guards bitmap
   KyGdiBitmap* bitmap = nullptr;  // selected; starts as the DC's own 1x1 placeholder
   KyGdiPen* pen = nullptr;        // selected (referenced)
   int rop2 = 13;                  // R2_COPYPEN

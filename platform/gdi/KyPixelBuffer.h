@@ -3,11 +3,17 @@
 // for bottom-up memory. The conversions go through premultiplied ARGB in
 // native 32-bit words (cairo's ARGB32 layout), the one form the drawing code
 // works in.
+//
+// Threading: one thread may draw into a buffer while another copies out of
+// it (the renderer's map image is presented while it is drawn). Every
+// drawing call and every blit holds the buffer's mutex while it touches the
+// pixels, so a copy shows the picture as far as drawn, never a torn pixel.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/gdi/WinGdi.h"
@@ -32,6 +38,7 @@ struct KyPixelBuffer {
   std::ptrdiff_t stride = 0;     // bytes from a row to the one below it
   std::vector<RGBQUAD> palette;  // indexed formats
   void* owned = nullptr;         // freed with the buffer; null for wrapped memory
+  mutable std::mutex mutex;      // held while a drawing call or a blit touches the pixels
 
   KyPixelBuffer() = default;
   ~KyPixelBuffer();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/gdi/KyGdiObject.h"
@@ -88,6 +89,13 @@ bool ClippedCopy(const KyPixelBuffer& src, int sx, int sy, KyPixelBuffer& dst, i
   long long bottom =
       std::min<long long>({static_cast<long long>(y) + h, dst.height, static_cast<long long>(y) - sy + src.height});
   if (right <= left || bottom <= top) return true;
+  // Both buffers stay still while copying: the source may be drawn and the
+  // target presented by other threads.
+  std::unique_lock<std::mutex> srcLock(src.mutex, std::defer_lock), dstLock(dst.mutex, std::defer_lock);
+  if (&src == &dst)
+    srcLock.lock();
+  else
+    std::lock(srcLock, dstLock);
   CopyBlock(src, static_cast<int>(left - x + sx), static_cast<int>(top - y + sy), dst, static_cast<int>(left),
             static_cast<int>(top), static_cast<int>(right - left), static_cast<int>(bottom - top));
   return true;
@@ -130,9 +138,11 @@ void KyDeviceContext::Release() {
 }
 
 std::shared_ptr<KyPixelBuffer> KyGetDcPixels(HDC dc) {
+  if (!dc) return nullptr;
   // The placeholder of a DC without a bitmap of its own is shared by every
   // such DC: nothing draws into it.
-  if (!dc || !dc->bitmap || dc->bitmap->stock) return nullptr;
+  std::lock_guard<std::mutex> lock(dc->selection);
+  if (!dc->bitmap || dc->bitmap->stock) return nullptr;
   return dc->bitmap->pixels;
 }
 
@@ -200,9 +210,10 @@ HBITMAP CreateDIBSection(HDC /*dc*/, const BITMAPINFO* info, UINT usage, void** 
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   KyPixelFormat format = KyPixelFormat::Bgrx32;
-  if (IsLiveDc(dc) && dc->bitmap && !dc->bitmap->stock && dc->bitmap->pixels &&
-      dc->bitmap->pixels->format == KyPixelFormat::Bgr24)
-    format = KyPixelFormat::Bgr24;
+  if (IsLiveDc(dc)) {
+    auto selected = KyGetDcPixels(dc);
+    if (selected && selected->format == KyPixelFormat::Bgr24) format = KyPixelFormat::Bgr24;
+  }
   auto pixels = KyPixelBuffer::Allocate(format, width, height, true);
   if (!pixels) return nullptr;
   auto* bitmap = new KyGdiBitmap;
@@ -213,6 +224,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   if (!IsLiveDc(dc) || !object || object->deleted) return nullptr;
   if (auto* bitmap = KyAsBitmap(object)) {
+    std::lock_guard<std::mutex> lock(dc->selection);
     if (bitmap == dc->bitmap) return bitmap;
     // A bitmap lives in one DC at a time, as on the platform.
     if (!bitmap->stock && bitmap->selectedIn.load() > 0) return nullptr;
@@ -247,8 +259,10 @@ BOOL DeleteObject(HGDIOBJ object) {
 HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
   if (!IsLiveDc(dc)) return nullptr;
   switch (type) {
-    case OBJ_BITMAP:
+    case OBJ_BITMAP: {
+      std::lock_guard<std::mutex> lock(dc->selection);
       return dc->bitmap;
+    }
     case OBJ_PEN:
       return dc->pen;
     case OBJ_PAL:
@@ -362,6 +376,7 @@ BOOL LineTo(HDC dc, int x, int y) {
   auto pixels = KyGetDcPixels(dc);
   if (!pixels || !pixels->IsWritable()) return FALSE;
   KyPixelBuffer& b = *pixels;
+  std::lock_guard<std::mutex> pixelLock(b.mutex);
   int x0 = dc->position.x, y0 = dc->position.y;
   const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
   const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;

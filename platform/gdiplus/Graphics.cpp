@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "platform/gdi/KyGdiObject.h"
@@ -112,6 +113,10 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
   const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
   cairo_surface_t* surface;
   int scratchStride = 0;
+  // The target's pixels are touched only under its mutex; the coverage of
+  // mask mode is drawn outside it, into memory of our own.
+  std::unique_lock<std::mutex> pixelLock(target.mutex, std::defer_lock);
+  if (!maskMode) pixelLock.lock();
   if (maskMode) {
     if (!cache.pMaskSurface || bw > cache.nMaskWidth || bh > cache.nMaskHeight) {
       if (cache.pMaskSurface) cairo_surface_destroy(cache.pMaskSurface);
@@ -169,6 +174,7 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   if (ok && maskMode) {
+    pixelLock.lock();
     for (int r = 0; r < bh; ++r)
       BlendCoverage(target.Row(box.y0 + r) + box.x0 * 3, cache.vecMask.data() + static_cast<size_t>(r) * scratchStride,
                     bw, *solid);
@@ -634,6 +640,7 @@ Status Graphics::Clear(const Color& color) {
   if (!target) return SetStatus(InvalidParameter);
   const std::uint32_t v = target->HasAlpha() ? KyPremultiply(color.GetValue()) : (color.GetValue() | 0xFF000000u);
   std::vector<std::uint32_t> row(static_cast<size_t>(target->width), v);
+  std::lock_guard<std::mutex> pixelLock(target->mutex);
   for (int y = 0; y < target->height; ++y) target->WritePremultiplied(0, y, target->width, row.data());
   return Ok;
 }

@@ -3,12 +3,20 @@
 #include "platform/window/WinUser.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
+#include "platform/gdi/KyGdiObject.h"
 #include "platform/window/KyWindowManager.h"
+#include "platform/window/KyWindowSurface.h"
 
 namespace {
 
 KyWindowManager& Wm() { return KyWindowManager::Instance(); }
+
+// Window DCs handed out by GetDC and not yet released, with their counts.
+std::mutex g_LentDcsLock;
+std::map<HDC, int> g_LentDcs;
 
 bool Down(int vk) { return GetKeyState(vk) < 0; }
 
@@ -144,12 +152,27 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
   return TRUE;
 }
 
-HDC GetDC(HWND) {
-  // Seam: the drawing layer makes the device context over the window surface.
-  return nullptr;
+// Each GetDC takes a reference on the window's DC, each ReleaseDC gives one
+// back; only DCs actually lent are released, so a stray or doubled
+// ReleaseDC cannot free the DC under its window.
+HDC GetDC(HWND hWnd) {
+  auto surface = Wm().Surface(hWnd);
+  if (!surface) return nullptr;
+  HDC dc = surface->GetDc();
+  std::lock_guard<std::mutex> lock(g_LentDcsLock);
+  KyAddRefDc(dc);
+  ++g_LentDcs[dc];
+  return dc;
 }
 
-int ReleaseDC(HWND, HDC hDC) { return hDC ? 1 : 0; }
+int ReleaseDC(HWND, HDC hDC) {
+  std::lock_guard<std::mutex> lock(g_LentDcsLock);
+  auto it = g_LentDcs.find(hDC);
+  if (it == g_LentDcs.end()) return 0;
+  if (--it->second == 0) g_LentDcs.erase(it);
+  KyReleaseDc(hDC);
+  return 1;
+}
 
 std::shared_ptr<KyWindowSurface> KyGetWindowSurface(HWND hWnd) { return Wm().Surface(hWnd); }
 BOOL KySetDiscardProc(HWND hWnd, KYDISCARDPROC pfnDiscard) { return Wm().SetDiscardProc(hWnd, pfnDiscard); }

@@ -241,9 +241,13 @@ SHORT GetKeyState(int nVirtKey);
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint);  // owner thread; validates
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
-// The window's device context, drawing into its surface. Seam: null until the
-// drawing layer's device contexts are wired in (the surface becomes the DIB
-// selected into the window's memory DC).
+// The window's device context: a memory DC with the window's surface (a
+// 32-bit DIB, replaced on every resize) selected, so blits and drawing into
+// it reach the window's pixels at any size. The same DC for every call; it
+// may be used from another thread than the window's (one thread at a time).
+// Null for an invalid window. Every DC handed out is released once with
+// ReleaseDC (0 for a DC that is not lent); a DC kept past its window's end
+// stays a valid handle that draws nothing.
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hDC);
 

@@ -1,0 +1,460 @@
+#include "engine/render/RendererControl.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <string>
+
+#include "core/geometry/KyClipper.h"
+#include "core/log/KyConsoleLogger.h"
+#include "core/surface/KyDrawingSurface.h"
+#include "core/surface/KyMapImageFile.h"
+#include "core/surface/KyMemoryBitmap.h"
+#include "core/util/KyAbortFlag.h"
+#include "core/util/KyConversion.h"
+#include "core/util/KyPathUtil.h"
+#include "core/view/KyViewTransform.h"
+#include "engine/access/KyRequest.h"
+#include "engine/drawers/KyExtrusionDrawQueue.h"
+#include "engine/drawers/KyLayerDrawerSet.h"
+#include "engine/layers/KyLayer.h"
+#include "engine/layers/LayerControl.h"
+#include "engine/messages/KyControlMessages.h"
+#include "engine/render/KyEditOverlay.h"
+#include "engine/render/KyExtrusionStage.h"
+#include "engine/render/KyIdleRequest.h"
+#include "engine/render/KyLabelPass.h"
+#include "engine/render/KyLegendPass.h"
+#include "engine/render/KyPresentRequest.h"
+#include "engine/render/KyProgressiveFlush.h"
+#include "engine/render/KyRedrawRequest.h"
+#include "engine/render/ScaleBarControl.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/window/WinUser.h"
+
+namespace {
+
+constexpr DWORD kRequestWaitMs = 100;  // the idle turn's period
+constexpr int kClipMargin = 500;       // pixels around the window inside the clip window
+constexpr int kPlaceholderSquare = 128;
+constexpr COLORREF kPlaceholderDark = 0xD4D4D4;
+constexpr COLORREF kPlaceholderLight = 0xE8E8E8;
+constexpr char kVersionText[] = "Brellin-Ky 1.0";
+constexpr unsigned int kJpegQuality = 75;
+
+void LogLine(const char* text, bool red, bool green, bool blue) {
+  if (g_Logger) g_Logger->WriteLine(text, red, green, blue);
+}
+
+void LogWrite(const char* text, bool red, bool green, bool blue) {
+  if (g_Logger) g_Logger->Write(text, red, green, blue);
+}
+
+void LogWhite(const char* text) { LogLine(text, true, true, true); }
+
+}  // namespace
+
+RendererControl::RendererControl() = default;
+
+RendererControl::~RendererControl() {
+  delete pScaleBar_;
+  delete pView_;
+  delete pMapSurface_;
+  delete pScreenSurface_;
+  if (pMapBitmap_) pMapBitmap_->Release();
+  if (pScreenBitmap_) pScreenBitmap_->Release();
+  delete pMapBitmap_;
+  delete pScreenBitmap_;
+  delete pLayerDrawerSet_;
+  delete pExtrusionQueue_;
+  delete pPointBuffer_;
+  for (KyRequest* request : lstRequests_) delete request;
+  lstRequests_.clear();
+}
+
+void RendererControl::Init(HWND hWnd, LayerControl* layers, ResourceControl* resources, KyEditOverlay* edit,
+                           KyLegendPass* legends, HDC hdc) {
+  hWnd_ = hWnd;
+  pLayerControl_ = layers;
+  pResourceControl_ = resources;
+  pEditControl_ = edit;
+  pLegendControl_ = legends;
+  hDC_ = hdc;
+  pPointBuffer_ = new KyClipper();
+  pView_ = new KyViewTransform(0, 0, 10, 10, 0, 0, 10, 10);
+  pMapBitmap_ = new KyMemoryBitmap(24);
+  pScreenBitmap_ = new KyMemoryBitmap(24);
+  pMapSurface_ = new KyDrawingSurface(false);
+  pScreenSurface_ = new KyDrawingSurface(false);
+  pExtrusionQueue_ = new KyExtrusionDrawQueue();
+  pLayerDrawerSet_ = new KyLayerDrawerSet(pPointBuffer_, pExtrusionQueue_);
+  pScaleBar_ = new ScaleBarControl(pView_, hdc);
+}
+
+// ------------------------------------------------------------------ thread
+
+bool RendererControl::StartThread() {
+  StopThread();
+  SetAbort(false);
+  hRequestEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  hIdleEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (!hRequestEvent_ || !hIdleEvent_) return false;
+  {
+    // Requests queued before the thread existed run at once.
+    std::lock_guard<KyCriticalSection> lock(csQueue_);
+    if (!lstRequests_.empty()) SetEvent(hRequestEvent_);
+  }
+  hThread_ = CreateThread(nullptr, 0, &RendererControl::ThreadProc, this, CREATE_SUSPENDED, nullptr);
+  if (!hThread_) return false;
+  SetThreadPriority(hThread_, THREAD_PRIORITY_NORMAL);
+  bRunning_ = true;
+  ResumeThread(hThread_);
+  return true;
+}
+
+void RendererControl::StopThread() {
+  if (!hThread_) {
+    // A failed start may have left its events behind.
+    if (hIdleEvent_) CloseHandle(hIdleEvent_);
+    if (hRequestEvent_) CloseHandle(hRequestEvent_);
+    hIdleEvent_ = hRequestEvent_ = nullptr;
+    return;
+  }
+  SetAbort(true);
+  bRunning_ = false;
+  SetEvent(hRequestEvent_);
+  LogWrite("destroy RendererControl's Request Processing Thread: ", false, true, false);
+  LogWrite(".", true, false, false);
+  DWORD exitCode = STILL_ACTIVE;
+  while (GetExitCodeThread(hThread_, &exitCode) && exitCode == STILL_ACTIVE) {
+    Sleep(100);
+    LogWrite(".", true, false, false);
+  }
+  CloseHandle(hIdleEvent_);
+  CloseHandle(hThread_);
+  CloseHandle(hRequestEvent_);
+  hIdleEvent_ = hThread_ = hRequestEvent_ = nullptr;
+  LogLine(" OK!", false, true, false);
+}
+
+DWORD RendererControl::ThreadProc(LPVOID parameter) {
+  // Nothing may escape the thread's entry.
+  try {
+    static_cast<RendererControl*>(parameter)->RunRequests();
+  } catch (const std::exception& e) {
+    LogLine(e.what(), true, false, false);
+  } catch (...) {
+    LogLine("RendererControl::ThreadProc: unknown exception", true, false, false);
+  }
+  return 0;
+}
+
+void RendererControl::RunRequests() {
+  LogWhite("Rendering Thread Function Run..");
+  while (bRunning_) {
+    WaitForSingleObject(hRequestEvent_, kRequestWaitMs);
+    if (!bRunning_) return;
+    ResetEvent(hIdleEvent_);
+    KyRequest* request = nullptr;
+    {
+      std::lock_guard<KyCriticalSection> lock(csQueue_);
+      if (!lstRequests_.empty()) {
+        request = lstRequests_.front();
+        lstRequests_.pop_front();
+      }
+    }
+    // With nothing queued, present; but not while the abort flag is raised:
+    // whoever raised it (WaitForIdle, the view guard) relies on nothing
+    // drawing until it is lowered. The flag is read after the idle event
+    // was reset, so a waiter that saw the event set also sees this turn skip.
+    if (!request && !IsAbortRaised()) {
+      if (bIdlePresentSuspended_)
+        request = new KyIdleRequest(this);
+      else
+        request = new KyPresentRequest(this);
+    }
+    if (request) {
+      try {
+        request->Execute(&bAbort_);
+      } catch (...) {
+        // A failing request must not end the thread; it is dropped.
+        LogLine("RendererControl: a request failed", true, false, false);
+      }
+      delete request;
+    }
+    std::lock_guard<KyCriticalSection> lock(csQueue_);
+    ResetEvent(hRequestEvent_);
+    if (lstRequests_.empty())
+      SetEvent(hIdleEvent_);
+    else
+      SetEvent(hRequestEvent_);  // queued meanwhile: keep going
+  }
+  LogWhite("Rendering Thread Function End..");
+}
+
+void RendererControl::AddRequest(KyRequest* request) {
+  if (!request) return;
+  LogWhite("Waiting All Request Completed of RendererControl start...");
+  SetAbort(true);
+  WaitForSingleObject(hIdleEvent_, INFINITE);  // fails at once while there is no thread
+  LogWhite("Waiting All Request Completed of RendererControl end...");
+  SetAbort(false);
+  std::lock_guard<KyCriticalSection> lock(csQueue_);
+  lstRequests_.push_back(request);
+  SetEvent(hRequestEvent_);
+}
+
+void RendererControl::WaitForIdle(bool abort) {
+  LogWhite("Waiting All Request Completed of RendererControl start...");
+  SetAbort(abort);
+  WaitForSingleObject(hIdleEvent_, INFINITE);
+  LogWhite("Waiting All Request Completed of RendererControl end...");
+}
+
+// ------------------------------------------------------------------ drawing
+
+bool RendererControl::HasLayers() const { return pLayerControl_ && pLayerControl_->GetCount() > 0; }
+
+template <typename Change>
+void RendererControl::ChangeView(Change change) {
+  SetAbort(true);
+  std::lock_guard<KyCriticalSection> draw(csDraw_);
+  SetAbort(false);
+  std::lock_guard<KyCriticalSection> present(csPresent_);
+  change();
+}
+
+void RendererControl::Redraw() {
+  SendMessageA(hWnd_, WM_KY_BEFORE_MAP_DRAWING, 0, 0);
+  ClearMapSurface();
+  if (HasLayers()) AddRequest(new KyRedrawRequest(this));
+}
+
+void RendererControl::ClearMapSurface() {
+  ChangeView([this] { ClearMapSurfaceUnguarded(); });
+}
+
+void RendererControl::ClearMapSurfaceUnguarded() {
+  if (!pMapSurface_ || !pMapSurface_->GetGraphics() || !pMapBitmap_->GetBits()) return;
+  const COLORREF c = clrBackground_.load();
+  pMapSurface_->GetGraphics()->Clear(Gdiplus::Color(0xFF, GetRValue(c), GetGValue(c), GetBValue(c)));
+}
+
+void RendererControl::DrawMap(const bool* pAbort) {
+  std::lock_guard<KyCriticalSection> draw(csDraw_);
+  LogLine("KyRedrawRequest: ", false, true, false);
+  if (g_Logger) g_Logger->PerformanceTest(true, true);
+  const double scale = GetMapScale();
+  ClearMapSurfaceUnguarded();
+  pExtrusionQueue_->Clear();
+  KyFloatBox box;
+  GetMapExtent(&box);
+  // Remember whether the timer was started: AutoRefreshMode may change
+  // during the draw, and a started timer must not outlive it.
+  const bool timer = bAutoRefresh_.load();
+  if (timer) SetTimer(hWnd_, IDT_PROGRESSIVE_FLUSH, kProgressiveFlushMs, nullptr);
+  bDrawing_ = true;
+
+  // A redraw queued before the first resize has no pixels to draw into.
+  if (pMapBitmap_->GetBits() && pLayerControl_) {
+    LayerControl::Iterator it;
+    while (KyLayer* layer = pLayerControl_->NextLayer(it)) {
+      if (KyIsAborted(pAbort)) break;
+      const bool visible = layer->GetVisibility().IsVisibleAtScale(scale);
+      const bool withAttributes = layer->IsDrawnWithTheme(scale) ||
+                                  (pLabelControl_ && pLabelControl_->IsLayerLabelVisible(layer->GetName(), scale));
+      if (!visible && !withAttributes) continue;
+      // A layer that is only labelled is queried but not drawn.
+      layer->Query(&box, pView_, withAttributes, pAbort);
+      if (!visible) continue;
+      if (KyIsAborted(pAbort)) break;
+      LogWhite(layer->GetName().c_str());
+      pLayerDrawerSet_->DrawLayer(layer, pMapSurface_, pView_, pAbort);
+    }
+    if (pExtrusionPass_) pExtrusionPass_->Draw(pExtrusionQueue_, pMapSurface_, pView_, pAbort, scale);
+    if (!KyIsAborted(pAbort) && pLabelControl_) pLabelControl_->DrawLabels(pMapSurface_, pView_, pAbort, scale);
+  }
+
+  if (timer) KillTimer(hWnd_, IDT_PROGRESSIVE_FLUSH);
+  PostMessageA(hWnd_, WM_KY_MAP_DRAW_COMPLETED, 0, 0);
+  bDrawing_ = false;
+  if (g_Logger) g_Logger->PerformanceTest(false, true);
+}
+
+void RendererControl::Present() {
+  std::lock_guard<KyCriticalSection> present(csPresent_);
+  if (!pScreenBitmap_ || !pScreenBitmap_->GetBits()) return;
+  if (HasLayers()) {
+    pMapBitmap_->BlitTo(pScreenBitmap_->GetMemDC(), 0, 0);
+    DrawOverlay(pScreenSurface_);
+  }
+  if (!bDrawing_ && pEditControl_) pEditControl_->Draw(pScreenSurface_, &bAbort_);
+  if (hDC_) pScreenBitmap_->BlitTo(hDC_, 0, 0);
+}
+
+void RendererControl::ReleaseDeviceContext() {
+  std::lock_guard<KyCriticalSection> present(csPresent_);
+  hDC_ = nullptr;
+}
+
+void RendererControl::DrawOverlay(KyDrawingSurface* surface) {
+  if (!surface) return;
+  const int width = pView_->GetScreenWidth(), height = pView_->GetScreenHeight();
+  surface->SetPen(0xFF, clrOutline_.load(), 1.0f, 0);
+  surface->FrameRect(0, 0, width - 1, height - 1);
+  pScaleBar_->Draw(surface);
+  if (pLegendControl_) pLegendControl_->DrawLegends(surface);
+}
+
+void RendererControl::DrawPlaceholder(int width, int height, KyDrawingSurface* surface, bool withVersion) {
+  if (!surface) return;
+  surface->SetFont(u"맑은 고딕", 12.0f, Gdiplus::FontStyleRegular);
+  static const WCHAR kMaker[] = u"(주)노르바드";
+  for (int column = 0; column * kPlaceholderSquare < width; ++column) {
+    for (int row = 0; row * kPlaceholderSquare < height; ++row) {
+      const int x = column * kPlaceholderSquare, y = row * kPlaceholderSquare;
+      const bool dark = (column + row) % 2 == 0;
+      surface->SetFillColor(0xFF, dark ? kPlaceholderDark : kPlaceholderLight);
+      surface->FillRect(x, y, x + kPlaceholderSquare, y + kPlaceholderSquare);
+      surface->DrawHaloText(kMaker, x + kPlaceholderSquare / 2, y + kPlaceholderSquare / 2, 0, 0xFFFFFF, dark ? 20 : 10,
+                            1);
+    }
+  }
+  if (withVersion) {
+    surface->SetFont(u"Arial", 12.0f, Gdiplus::FontStyleBold);
+    surface->SetTextColor(0xFF, 0x1E46FA);
+    OLECHAR text[64];
+    surface->DrawText(AnsiToWide(kVersionText, text), 7, 10, 0);
+  }
+}
+
+void RendererControl::Resize(int width, int height) {
+  ChangeView([&] {
+    pView_->SetScreenOrigin(0, 0);
+    pView_->SetScreenCorner(width, height);
+    pMapBitmap_->Resize(hDC_, width, height);
+    pScreenBitmap_->Resize(hDC_, width, height);
+    pMapSurface_->AttachDc(pMapBitmap_->GetMemDC());
+    pScreenSurface_->AttachDc(pScreenBitmap_->GetMemDC());
+    pPointBuffer_->SetWindow(-kClipMargin, -kClipMargin, width + kClipMargin, height + kClipMargin);
+    if (pScreenBitmap_->GetBits()) DrawPlaceholder(width, height, pScreenSurface_, false);
+  });
+}
+
+bool RendererControl::SaveImage(const char* path, int x, int y, int width, int height) {
+  if (!path || !pMapBitmap_) return false;
+  // Not aborted: the caller wants the picture the running redraw makes.
+  std::lock_guard<KyCriticalSection> draw(csDraw_);
+  if (width == -1) {
+    width = pView_->GetScreenWidth();
+    height = pView_->GetScreenHeight();
+  }
+  std::string extension = GetFileExtension(path);
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string file = path;
+  int format;
+  if (extension == ".BMP") {
+    format = 0;
+  } else if (extension == ".PNG") {
+    format = 2;
+  } else if (extension == ".JPG") {
+    format = 1;
+  } else {
+    file += ".jpg";
+    format = 1;
+  }
+  return SaveDcRegionToFile(pMapBitmap_->GetMemDC(), file.c_str(), format, x, y, width, height, kJpegQuality);
+}
+
+// ------------------------------------------------------------------ view
+
+void RendererControl::GetImageSize(int* width, int* height) const {
+  if (width) *width = pView_->GetScreenWidth();
+  if (height) *height = pView_->GetScreenHeight();
+}
+
+void RendererControl::GetMapCenter(double out[2]) const {
+  out[0] = pView_->GetCenterX();
+  out[1] = pView_->GetCenterY();
+}
+
+void RendererControl::GetMapExtent(KyFloatBox* out) const {
+  if (!out) return;
+  const int width = pView_->GetScreenWidth(), height = pView_->GetScreenHeight();
+  out->xmin = static_cast<float>(pView_->ScreenToWorldX(0));
+  out->xmax = static_cast<float>(pView_->ScreenToWorldX(width));
+  out->ymin = static_cast<float>(pView_->ScreenToWorldY(height));
+  out->ymax = static_cast<float>(pView_->ScreenToWorldY(0));
+}
+
+double RendererControl::GetMapScale() const { return pScaleBar_->GetMapScale(); }
+
+double RendererControl::GetMetersPerPixel() const { return pScaleBar_->GetMetersPerPixel(); }
+
+void RendererControl::SetMapCenter(double x, double y) {
+  ChangeView([&] { pView_->CenterAt(x, y); });
+}
+
+void RendererControl::SetMapExtent(double x1, double y1, double x2, double y2) {
+  ChangeView([&] { pView_->ZoomToRect(x1, y2, x2, y1); });
+}
+
+void RendererControl::ZoomToBox(const KyFloatBox* box) {
+  if (!box) return;
+  ChangeView([&] { pView_->ZoomToRect(box->xmin, box->ymax, box->xmax, box->ymin); });
+}
+
+void RendererControl::ZoomToScreenRect(int x1, int y1, int x2, int y2) {
+  ChangeView([&] {
+    pView_->ZoomToRect(pView_->ScreenToWorldX(x1), pView_->ScreenToWorldY(y1), pView_->ScreenToWorldX(x2),
+                       pView_->ScreenToWorldY(y2));
+  });
+}
+
+void RendererControl::PanByScreenOffset(int x1, int y1, int x2, int y2) {
+  ChangeView([&] {
+    pView_->Pan(pView_->ScreenToWorldX(x1) - pView_->ScreenToWorldX(x2),
+                pView_->ScreenToWorldY(y1) - pView_->ScreenToWorldY(y2));
+  });
+}
+
+void RendererControl::Zoom(double factor) {
+  ChangeView([&] { pView_->Zoom(factor); });
+}
+
+void RendererControl::SetMapScale(double scale) {
+  // Zero would divide by zero and a negative scale mirror the view.
+  if (!(scale > 0) || !std::isfinite(scale)) return;
+  ChangeView([&] { pView_->Zoom(GetMapScale() / scale); });
+}
+
+void RendererControl::ZoomFullExtent() {
+  if (!pLayerControl_) return;
+  KyFloatBox box;
+  pLayerControl_->GetFullExtent(&box);
+  ZoomToBoxWithMargin(&box);
+}
+
+void RendererControl::ZoomToBoxWithMargin(const KyFloatBox* box) {
+  if (!box) return;
+  ChangeView([&] { ZoomToBoxWithMarginUnguarded(*box); });
+}
+
+void RendererControl::ZoomToBoxWithMarginUnguarded(const KyFloatBox& box) {
+  // The empty box (no layers, or graphic layers only) would set an inverted
+  // extent and make the scale negative or infinite: keep the view.
+  if (!(box.xmin <= box.xmax) || !(box.ymin <= box.ymax) || !std::isfinite(box.xmin) || !std::isfinite(box.xmax) ||
+      !std::isfinite(box.ymin) || !std::isfinite(box.ymax))
+    return;
+  pView_->SetExtentMin(box.xmin, box.ymin);
+  pView_->SetExtentMax(box.xmax, box.ymax);
+  pView_->Zoom(0.9);
+}
+
+bool RendererControl::IsScaleBarVisible() const { return pScaleBar_ && pScaleBar_->IsVisible(); }
+
+void RendererControl::SetScaleBarVisible(bool visible) {
+  if (pScaleBar_) pScaleBar_->SetVisible(visible);
+}
