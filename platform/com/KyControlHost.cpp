@@ -74,9 +74,17 @@ HRESULT KyControlHost::CreateControl(LPCOLESTR progIdOrClsid, HWND hwndParent, c
   HRESULT hr =
       progIdOrClsid[0] == u'{' ? CLSIDFromString(progIdOrClsid, &clsid) : CLSIDFromProgID(progIdOrClsid, &clsid);
   if (FAILED(hr)) return hr;
-  hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&pControl_));
+  CComPtr<IUnknown> control;
+  hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&control));
   if (FAILED(hr)) return hr;
-  hr = pControl_.QueryInterface(&pOleObject_);
+  return HostControl(control, hwndParent, rc, bUserMode);
+}
+
+HRESULT KyControlHost::HostControl(IUnknown* pControl, HWND hwndParent, const RECT& rc, bool bUserMode) {
+  if (pControl_) return E_UNEXPECTED;
+  if (!pControl) return E_INVALIDARG;
+  pControl_ = pControl;
+  HRESULT hr = pControl_.QueryInterface(&pOleObject_);
   if (SUCCEEDED(hr)) hr = CComObject<KyControlSite>::CreateInstance(&pSite_);
   if (FAILED(hr)) {
     pOleObject_.Release();
