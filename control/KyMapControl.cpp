@@ -149,6 +149,7 @@ HRESULT KyMapControl::FinalConstruct() {
 
 void KyMapControl::FinalRelease() {
   White(pLogger_.get(), "KyMapControl::FinalRelease");
+  bFinalReleased_ = true;
   Close(OLECLOSE_NOSAVE);
 }
 
@@ -187,9 +188,17 @@ LRESULT KyMapControl::WindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPar
     SetWindowLongPtrA(hWnd, GWLP_USERDATA, 0);
     return DefWindowProcA(hWnd, msg, wParam, lParam);
   }
+  // No hold once the last reference is gone (the window is being destroyed
+  // by FinalRelease): the controlling unknown may be an outer object that is
+  // itself being destroyed.
+  if (self->bFinalReleased_) return self->Dispatch_(hWnd, msg, wParam, lParam);
   KyHoldControl hold(self->GetControllingUnknown());
+  return self->Dispatch_(hWnd, msg, wParam, lParam);
+}
+
+LRESULT KyMapControl::Dispatch_(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (self->ProcessWindowMessage(hWnd, msg, wParam, lParam, result)) return result;
+  if (ProcessWindowMessage(hWnd, msg, wParam, lParam, result)) return result;
   return DefWindowProcA(hWnd, msg, wParam, lParam);
 }
 

@@ -130,6 +130,7 @@ class KyMapControl : public CComObjectRoot,
 
  private:
   static LRESULT WindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT Dispatch_(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // One message of the window; result through lResult, false for default processing.
   bool ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
 
@@ -178,6 +179,7 @@ class KyMapControl : public CComObjectRoot,
   bool bResizePending_ = false;               // from WM_SIZE until the resize timer fires
   bool bRedrawDeferred_ = false;              // a redraw was asked for while a resize was pending
   bool bRendererReady_ = false;               // the renderer has been initialised against a window
+  bool bFinalReleased_ = false;               // the last reference is gone: the object is being destroyed
   KyViewTransform* pView_ = nullptr;          // the renderer's view while the window exists; not owned
   bool bRestoreBox_ = false;                  // a renewed renderer takes boxRestore_ at its first resize
   bool bScaleBarRestore_ = true;              // the scale bar's visibility for a renewed renderer

@@ -358,3 +358,69 @@ TEST_F(MapControlLifetimeTest, AWindowMadeAgainRestartsTheWorkers) {
 
 }  // namespace
 }  // namespace kytest
+
+namespace kytest {
+namespace {
+
+// An outer object on the heap that aggregates the control and frees itself
+// with its last reference, releasing the control's inner unknown.
+class Outer final : public IUnknown {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (IsEqualIID(riid, IID_IUnknown)) {
+      *ppv = static_cast<IUnknown*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return pInner_->QueryInterface(riid, ppv);
+  }
+  ULONG AddRef() override { return ++nRefs_; }
+  ULONG Release() override {
+    const ULONG n = --nRefs_;
+    if (n == 0) {
+      ++*pDeleted_;
+      pInner_->Release();
+      delete this;
+    }
+    return n;
+  }
+  IUnknown* pInner_ = nullptr;
+  ULONG nRefs_ = 1;
+  int* pDeleted_ = nullptr;
+};
+
+// Released by its host while still active: the window goes in FinalRelease,
+// and the aggregating object is freed once.
+TEST_F(MapControlLifetimeTest, AnAggregatedControlReleasedWhileActive) {
+  int deleted = 0;
+  auto* outer = new Outer();
+  outer->pDeleted_ = &deleted;
+  CComAggObject<KyMapControl>* inner;
+  ASSERT_EQ(CComAggObject<KyMapControl>::CreateInstance(outer, &inner), S_OK);
+  inner->AddRef();
+  outer->pInner_ = inner;
+
+  CComObject<KyControlSite>* site;
+  ASSERT_EQ(CComObject<KyControlSite>::CreateInstance(&site), S_OK);
+  CComPtr<IOleClientSite> siteRef(site);
+  HWND hControl = nullptr;
+  {
+    CComPtr<IOleObject> ole;
+    ASSERT_EQ(outer->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole)), S_OK);
+    ASSERT_EQ(ole->SetClientSite(site), S_OK);
+    const RECT rc = {0, 0, 200, 100};
+    ASSERT_EQ(ole->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site, 0, hFrame_, &rc), S_OK);
+    CComPtr<IOleWindow> window;
+    ASSERT_EQ(ole.QueryInterface(&window), S_OK);
+    ASSERT_EQ(window->GetWindow(&hControl), S_OK);
+  }
+  Pump(50);
+  ASSERT_TRUE(IsWindow(hControl));
+  outer->Release();
+  EXPECT_EQ(deleted, 1);
+  EXPECT_FALSE(IsWindow(hControl));
+  EXPECT_EQ(g_LiveControlCount, 0);
+}
+
+}  // namespace
+}  // namespace kytest
