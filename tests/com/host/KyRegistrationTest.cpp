@@ -121,7 +121,7 @@ TEST_F(KyRegistrationTest, RegsvrInstallsForTheUserWithoutTouchingTheMachine) {
   KyRegistryKey before;
   LoadMachine(before);
   std::vector<std::string> machineBefore;
-  Collect(before, "", machineBefore);
+  KyCollectKeys(before, "", machineBefore);
 
   const KyProcessResult r = KyRunRegsvr({"-n", "-i:user", KY_TEST_MODULE_PATH});
   ASSERT_EQ(r.nExitCode, 0) << r.strOutput;
@@ -129,9 +129,9 @@ TEST_F(KyRegistrationTest, RegsvrInstallsForTheUserWithoutTouchingTheMachine) {
   KyRegistryKey user, machine;
   LoadUser(user);
   LoadMachine(machine);
-  EXPECT_EQ(Value(user, "KyTest.Counter\\CLSID"), KyGuidToString(CLSID_Counter));
+  EXPECT_EQ(KyClassValue(user, "KyTest.Counter\\CLSID"), KyGuidToString(CLSID_Counter));
   std::vector<std::string> machineAfter;
-  Collect(machine, "", machineAfter);
+  KyCollectKeys(machine, "", machineAfter);
   EXPECT_EQ(machineAfter, machineBefore);
   CComPtr<ICounter> counter;
   EXPECT_EQ(counter.CoCreateInstance(u"KyTest.Counter"), S_OK);
@@ -139,7 +139,7 @@ TEST_F(KyRegistrationTest, RegsvrInstallsForTheUserWithoutTouchingTheMachine) {
 
   ASSERT_EQ(KyRunRegsvr({"-u", "-n", "-i:user", KY_TEST_MODULE_PATH}).nExitCode, 0);
   LoadUser(user);
-  EXPECT_FALSE(HasKey(user, "KyTest.Counter"));
+  EXPECT_FALSE(KyHasClassKey(user, "KyTest.Counter"));
   // -n without -i would do nothing at all.
   EXPECT_EQ(KyRunRegsvr({"-n", KY_TEST_MODULE_PATH}).nExitCode, 1);
 }

@@ -215,6 +215,7 @@ TEST_F(KyLayersHostTest, WrappersKeptAfterTheirLayerWasRemovedAnswerNotConnected
   EXPECT_TRUE(hr == CO_E_OBJNOTCONNECTED || (hr == S_OK && shape == KyPolygon)) << hr;
   CComPtr<IShapeMapLayer> fresh;
   ASSERT_EQ(layers->GetLayerAsShapeMap(Text("squares").Get(), &fresh), S_OK);
+  ASSERT_TRUE(fresh);
   ASSERT_EQ(fresh->get_MBR(&mbr), S_OK);
   EXPECT_EQ(Box(mbr), (std::vector<double>{100, 50, 110, 60}));
 

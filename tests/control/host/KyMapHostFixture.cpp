@@ -89,18 +89,22 @@ CComPtr<ILayers> KyMapHostTest::GetLayers() {
 bool KyMapHostTest::AddLayer(const std::string& name, const std::string& path) {
   CComPtr<ILayers> layers = GetLayers();
   if (!layers) return false;
+  const std::u16string wide(name.begin(), name.end());
+  // The connection events of this name from now on (an earlier layer may have had it).
+  const std::size_t from = pSink_->events.size();
+  auto answer = [&]() -> const Event* {
+    for (std::size_t i = from; i < pSink_->events.size(); ++i) {
+      const Event& e = pSink_->events[i];
+      if ((e.dispid == Ev::OnLayerConnectionCompleted || e.dispid == Ev::OnLayerConnectionError) && e.text == wide)
+        return &e;
+    }
+    return nullptr;
+  };
   VARIANT_BOOL queued = VARIANT_FALSE;
   if (layers->AddShapeMapLayer(Text(name).Get(), Text(path).Get(), &queued) != S_OK || queued != VARIANT_TRUE)
     return false;
-  const std::u16string wide(name.begin(), name.end());
-  auto heard = [&] {
-    for (const Event& e : pSink_->events)
-      if ((e.dispid == Ev::OnLayerConnectionCompleted || e.dispid == Ev::OnLayerConnectionError) && e.text == wide)
-        return true;
-    return false;
-  };
-  if (!PumpUntil(heard)) return false;
-  return pSink_->events.back().dispid == Ev::OnLayerConnectionCompleted;
+  if (!PumpUntil([&] { return answer() != nullptr; })) return false;
+  return answer()->dispid == Ev::OnLayerConnectionCompleted;
 }
 
 bool KyMapHostTest::UpdateAndWait() {
