@@ -471,10 +471,15 @@ TEST_F(KyMapRoadTest, BeforeActivationViewMembersChangeNothingAndReadZeros) {
   LONG n = -1;
   ids->get_Count(&n);
   EXPECT_EQ(n, 0);
-  CComPtr<ILayers> layers;
+  CComPtr<ILayers> layers, again;
   ASSERT_EQ(map->get_Layers(&layers), S_OK);
   ASSERT_EQ(layers->get_Count(&n), S_OK);
   EXPECT_EQ(n, 0);
+  ASSERT_EQ(map->get_Layers(&again), S_OK);
+  EXPECT_NE(again.Get(), layers.Get());  // a new collection on every get
+  CComPtr<IConstants> constants;
+  ASSERT_EQ(map->get_Constants(&constants), S_OK);
+  EXPECT_TRUE(constants);
   // A null out-pointer is refused by every member that hands something out.
   EXPECT_EQ(map->get_Layers(nullptr), E_POINTER);
   EXPECT_EQ(map->SaveMapToFile(nullptr, nullptr), E_POINTER);
