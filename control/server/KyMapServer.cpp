@@ -3,6 +3,7 @@
 // entry points. Loading the library sets up the module only; objects are made
 // by the class objects on request. There is no interface-marshalling code:
 // the component serves in-process clients only.
+#include "control/KyMapControl.h"
 #include "control/KyMapLibServer.h"
 #include "control/automation/Constants.h"
 #include "control/automation/Coordinate.h"

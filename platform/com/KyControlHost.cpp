@@ -74,9 +74,17 @@ HRESULT KyControlHost::CreateControl(LPCOLESTR progIdOrClsid, HWND hwndParent, c
   HRESULT hr =
       progIdOrClsid[0] == u'{' ? CLSIDFromString(progIdOrClsid, &clsid) : CLSIDFromProgID(progIdOrClsid, &clsid);
   if (FAILED(hr)) return hr;
-  hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&pControl_));
+  CComPtr<IUnknown> control;
+  hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&control));
   if (FAILED(hr)) return hr;
-  hr = pControl_.QueryInterface(&pOleObject_);
+  return HostControl(control, hwndParent, rc, bUserMode);
+}
+
+HRESULT KyControlHost::HostControl(IUnknown* pControl, HWND hwndParent, const RECT& rc, bool bUserMode) {
+  if (pControl_) return E_UNEXPECTED;
+  if (!pControl) return E_INVALIDARG;
+  pControl_ = pControl;
+  HRESULT hr = pControl_.QueryInterface(&pOleObject_);
   if (SUCCEEDED(hr)) hr = CComObject<KyControlSite>::CreateInstance(&pSite_);
   if (FAILED(hr)) {
     pOleObject_.Release();
@@ -108,26 +116,31 @@ HWND KyControlHost::GetControlWindow() const {
   return hWnd;
 }
 
+namespace {
+
+// The control's connection point for iidEvents.
+HRESULT FindEventPoint(const CComPtr<IUnknown>& control, REFIID iidEvents, CComPtr<IConnectionPoint>& point) {
+  if (!control) return E_UNEXPECTED;
+  CComPtr<IConnectionPointContainer> container;
+  const HRESULT hr = control.QueryInterface(&container);
+  if (FAILED(hr)) return hr;
+  return container->FindConnectionPoint(iidEvents, &point);
+}
+
+}  // namespace
+
 HRESULT KyControlHost::Advise(IUnknown* pSink, REFIID iidEvents, DWORD* pdwCookie) {
   if (!pdwCookie) return E_POINTER;
   *pdwCookie = 0;
-  if (!pControl_) return E_UNEXPECTED;
-  CComPtr<IConnectionPointContainer> container;
-  HRESULT hr = pControl_.QueryInterface(&container);
-  if (FAILED(hr)) return hr;
   CComPtr<IConnectionPoint> point;
-  hr = container->FindConnectionPoint(iidEvents, &point);
+  const HRESULT hr = FindEventPoint(pControl_, iidEvents, point);
   if (FAILED(hr)) return hr;
   return point->Advise(pSink, pdwCookie);
 }
 
 HRESULT KyControlHost::Unadvise(REFIID iidEvents, DWORD dwCookie) {
-  if (!pControl_) return E_UNEXPECTED;
-  CComPtr<IConnectionPointContainer> container;
-  HRESULT hr = pControl_.QueryInterface(&container);
-  if (FAILED(hr)) return hr;
   CComPtr<IConnectionPoint> point;
-  hr = container->FindConnectionPoint(iidEvents, &point);
+  const HRESULT hr = FindEventPoint(pControl_, iidEvents, point);
   if (FAILED(hr)) return hr;
   return point->Unadvise(dwCookie);
 }

@@ -62,6 +62,10 @@ class KyControlHost {
   // no embeddable control, else the failure of creation or activation (the
   // control is then let go again).
   HRESULT CreateControl(LPCOLESTR progIdOrClsid, HWND hwndParent, const RECT& rc, bool bUserMode);
+  // The same for a control the host made itself (by its own class object):
+  // the helper takes a reference, sites, sizes and activates it. E_INVALIDARG
+  // for null, E_NOINTERFACE for an object that is no embeddable control.
+  HRESULT HostControl(IUnknown* pControl, HWND hwndParent, const RECT& rc, bool bUserMode);
   HRESULT QueryControl(REFIID riid, void** ppv) const;
   template <class Q>
   HRESULT QueryControl(Q** pp) const {

@@ -1,0 +1,718 @@
+// The map control: construction and destruction of the managers, the
+// window and its messages, the two timers and the mouse modes.
+#include "control/KyMapControl.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "control/automation/KyAutomation.h"
+#include "core/http/KyHttpClient.h"
+#include "core/log/KyConsoleLogger.h"
+#include "core/surface/KyDrawingSurface.h"
+#include "core/surface/KyMemoryBitmap.h"
+#include "core/util/KyBufferPool.h"
+#include "core/view/KyViewTransform.h"
+#include "engine/access/AccessControl.h"
+#include "engine/edit/KyKeyHandler.h"
+#include "engine/edit/KyMouseTool.h"
+#include "engine/layers/LayerControl.h"
+#include "engine/messages/KyControlMessages.h"
+#include "engine/messages/KyNameBlock.h"
+#include "engine/render/KyProgressiveFlush.h"
+#include "engine/render/RendererControl.h"
+#include "engine/render/ViewHistoryControl.h"
+#include "engine/symbols/KyEngineElementStyle.h"
+#include "platform/gdi/WinGdi.h"
+#include "platform/window/WinUser.h"
+
+LONG g_LiveControlCount = 0;
+
+namespace {
+
+constexpr const char* kWindowClass = "KyMapControl";
+constexpr std::size_t kBufferBlocks = 2;
+constexpr std::size_t kBufferBlockSize = 10485760;
+
+// The controls of the process and their loggers, guarded by one lock (controls
+// may live on several apartment threads). g_Logger is the logger of the
+// newest live control. A logger whose control goes while others live is kept
+// until the last control goes: the other controls' threads may have read
+// g_Logger while it pointed to it and still be writing.
+struct KyLiveControls {
+  std::mutex mutex;
+  std::vector<KyConsoleLogger*> vecLoggers;                  // of the live controls, oldest first
+  std::vector<std::unique_ptr<KyConsoleLogger>> vecRetired;  // of controls gone while others lived
+};
+
+KyLiveControls& LiveControls() {
+  static KyLiveControls live;
+  return live;
+}
+
+// Line colours: yellow for the control's own method lines, white for its
+// release and destruction, green for progress.
+void Yellow(KyConsoleLogger* log, const char* text) { log->WriteLine(text, true, true, false); }
+void White(KyConsoleLogger* log, const char* text) { log->WriteLine(text, true, true, true); }
+
+VARIANT_BOOL KeyState(WPARAM flags, WPARAM key) { return (flags & key) ? VARIANT_TRUE : VARIANT_FALSE; }
+
+// Keeps the control alive while one of its messages is handled: a sink may
+// release the last reference during an event.
+class KyHoldControl {
+ public:
+  explicit KyHoldControl(IUnknown* p) : p_(p) { p_->AddRef(); }
+  ~KyHoldControl() { p_->Release(); }
+  KyHoldControl(const KyHoldControl&) = delete;
+  KyHoldControl& operator=(const KyHoldControl&) = delete;
+
+ private:
+  IUnknown* p_;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------ lifetime
+
+KyMapControl::KyMapControl() {
+  pLogger_ = std::make_unique<KyConsoleLogger>();
+  Yellow(pLogger_.get(), "KyMapControl::KyMapControl");
+  // The control is always windowed: CreateControlWindow makes its window on
+  // every activation.
+  KyEngineElementStyle::Install();
+  pAccessControl_ = std::make_unique<AccessControl>();
+  pLayerControl_ = std::make_unique<LayerControl>();
+  pRendererControl_ = std::make_unique<RendererControl>();
+  pViewHistory_ = std::make_unique<ViewHistoryControl>();
+  nMouseMode_ = KyNormalMode;
+  bMouseDown_ = false;
+  pBufferPool_ = std::make_unique<KyBufferPool>(kBufferBlocks, kBufferBlockSize);
+  {
+    KyLiveControls& live = LiveControls();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    // Nothing below throws, so the count is undone only by the destructor.
+    if (++g_LiveControlCount == 1) OpenInternetSession();
+    live.vecLoggers.push_back(pLogger_.get());
+    g_Logger = pLogger_.get();
+  }
+  bResizePending_ = false;
+  AddConnectionPoint(DIID__IKyMapControlEvents);
+}
+
+KyMapControl::~KyMapControl() {
+  White(pLogger_.get(), "KyMapControl::~KyMapControl");
+  if (bRendererReady_) pRendererControl_->WaitForIdle(true);
+  // Both workers end before anything they use is freed.
+  pAccessControl_->StopThread();
+  pRendererControl_->StopThread();
+
+  pBufferPool_.reset();
+  KyLiveControls& live = LiveControls();
+  {
+    std::lock_guard<std::mutex> lock(live.mutex);
+    if (--g_LiveControlCount == 0) CloseInternetSession();
+  }
+  pAccessControl_.reset();
+  pLayerControl_.reset();
+  pRendererControl_.reset();
+  pViewHistory_.reset();
+
+  // The logger last. g_Logger passes to the newest control still alive.
+  std::unique_ptr<KyConsoleLogger> retired;
+  {
+    std::lock_guard<std::mutex> lock(live.mutex);
+    auto& loggers = live.vecLoggers;
+    for (auto it = loggers.begin(); it != loggers.end(); ++it) {
+      if (*it == pLogger_.get()) {
+        loggers.erase(it);
+        break;
+      }
+    }
+    if (g_Logger == pLogger_.get()) g_Logger = loggers.empty() ? nullptr : loggers.back();
+    if (g_LiveControlCount > 0) {
+      live.vecRetired.push_back(std::move(pLogger_));
+    } else {
+      live.vecRetired.clear();  // no thread of any control is left to write
+      retired = std::move(pLogger_);
+    }
+  }
+  retired.reset();
+}
+
+HRESULT KyMapControl::FinalConstruct() {
+  Yellow(pLogger_.get(), "KyMapControl::FinalConstruct");
+  return S_OK;
+}
+
+void KyMapControl::FinalRelease() {
+  White(pLogger_.get(), "KyMapControl::FinalRelease");
+  bFinalReleased_ = true;
+  Close(OLECLOSE_NOSAVE);
+}
+
+// ------------------------------------------------------------ window
+
+HWND KyMapControl::CreateControlWindow(HWND hwndParent, const RECT& rc) {
+  // The class lives while a window of it does: the module may be unloaded
+  // once its objects are gone, and a class must not outlive its procedure.
+  WNDCLASSA wc{};
+  wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+  wc.lpfnWndProc = &KyMapControl::WindowProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<LONG_PTR>(COLOR_WINDOW + 1));
+  wc.lpszClassName = kWindowClass;
+  RegisterClassA(&wc);  // fails harmlessly while another control's window has it
+  HWND hWnd = CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rc.left,
+                              rc.top, rc.right - rc.left, rc.bottom - rc.top, hwndParent, nullptr, nullptr, this);
+  if (!hWnd) UnregisterClassA(kWindowClass, nullptr);
+  return hWnd;
+}
+
+void KyMapControl::DestroyControlWindow() {
+  if (HWND h = hWnd_) DestroyWindow(h);
+  UnregisterClassA(kWindowClass, nullptr);  // refused while other controls have windows
+}
+
+LRESULT KyMapControl::WindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    // Name blocks still queued when the window goes are freed, not lost.
+    KySetDiscardProc(hWnd, &KyDiscardControlMessage);
+  }
+  auto* self = reinterpret_cast<KyMapControl*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(hWnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrA(hWnd, GWLP_USERDATA, 0);
+    return DefWindowProcA(hWnd, msg, wParam, lParam);
+  }
+  // No hold once the last reference is gone (the window is being destroyed
+  // by FinalRelease): the controlling unknown may be an outer object that is
+  // itself being destroyed.
+  if (self->bFinalReleased_) return self->Dispatch_(hWnd, msg, wParam, lParam);
+  KyHoldControl hold(self->GetControllingUnknown());
+  return self->Dispatch_(hWnd, msg, wParam, lParam);
+}
+
+LRESULT KyMapControl::Dispatch_(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (ProcessWindowMessage(hWnd, msg, wParam, lParam, result)) return result;
+  return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+bool KyMapControl::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  lResult = 0;
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hWnd, &ps);
+      OnDraw_();
+      EndPaint(hWnd, &ps);
+      return true;
+    }
+    case WM_MOUSEACTIVATE:
+      // A click in run mode activates the control for the keyboard.
+      if (IsUserMode_() && GetFocus() != hWnd) SetFocus(hWnd);
+      return false;
+    case WM_CREATE:
+      lResult = OnCreate_(hWnd);
+      return true;
+    case WM_DESTROY:
+      lResult = OnDestroy_();
+      return true;
+    case WM_TIMER:
+      lResult = OnTimer_(wParam);
+      return true;
+    case WM_SIZE:
+      lResult = OnSize_();
+      return true;
+    case WM_ERASEBKGND:
+      return IsUserMode_();  // run mode: the renderer paints every pixel
+    case WM_LBUTTONDOWN:
+      lResult = OnLButtonDown_(wParam, lParam);
+      return true;
+    case WM_MOUSEMOVE:
+      lResult = OnMouseMove_(wParam, lParam);
+      return true;
+    case WM_LBUTTONUP:
+      lResult = OnLButtonUp_(wParam, lParam);
+      return true;
+    case WM_KEYDOWN:
+      lResult = OnKeyDown_(wParam);
+      return true;
+    case WM_KEYUP:
+      lResult = OnKeyUp_(wParam);
+      return true;
+    case WM_CHAR:
+      lResult = OnChar_(wParam);
+      return true;
+    case WM_KY_LAYER_CONNECTION_ERROR:
+    case WM_KY_LAYER_CONNECTION_COMPLETED:
+    case WM_KY_EXTENSION_COMPLETED:
+      lResult = OnNameMessage_(msg, lParam);
+      return true;
+    case WM_KY_MAP_DRAW_COMPLETED:
+      Fire_OnMapDrawCompleted();
+      return true;
+    case WM_KY_EDIT_SELECTION_CHANGED:
+      Fire_OnEditSelectionChanged();
+      return true;
+    case WM_KY_EDIT_SELECTION_CHANGING:
+      Fire_OnEditSelectionChanging();
+      return true;
+    case WM_KY_EDIT_BEFORE_DELETE_ROWS:
+      Fire_OnEditBeforeDeleteRows();
+      return true;
+    case WM_KY_EDIT_ADDED_ROW:
+      lResult = OnEditAddedRow_(lParam);
+      return true;
+    case WM_KY_EDIT_DELETED_ROWS:
+      Fire_OnEditDeletedRows();
+      return true;
+    case WM_KY_EDIT_MODIFIED_ROWS:
+      Fire_OnEditModifiedRows();
+      return true;
+    case WM_KY_BEFORE_MAP_DRAWING:
+      Fire_OnBeforeMapDrawing();
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT KyMapControl::OnCreate_(HWND hWnd) {
+  Yellow(pLogger_.get(), "KyMapControl::OnCreate_");
+  hWnd_ = hWnd;
+  hDC_ = GetDC(hWnd);
+  if (bRendererReady_) RenewRenderer_();
+
+  pAccessControl_->Setup(hWnd, pLayerControl_.get(), pRendererControl_.get(), pBufferPool_.get());
+  pAccessControl_->StartThread();
+
+  // Seams: the resource manager, the edit controller's overlay and the
+  // legend manager reach the renderer here once they are built.
+  pRendererControl_->Init(hWnd, pLayerControl_.get(), nullptr, nullptr, nullptr, hDC_);
+  bRendererReady_ = true;
+  pRendererControl_->StartThread();
+  pView_ = pRendererControl_->GetView();
+  if (bRestoreBox_) pRendererControl_->SetScaleBarVisible(bScaleBarRestore_);
+
+  // Seam: the renderer's label manager goes to the layer list here once it is built.
+  pLayerControl_->SetLabelControl(nullptr);
+  pLayerControl_->SetRendererControl(pRendererControl_.get());
+
+  pPreviewBitmap_ = std::make_unique<KyMemoryBitmap>(32);
+  pPreviewSurface_ = std::make_unique<KyDrawingSurface>(false);
+
+  if (!IsUserMode_()) pRendererControl_->SuspendIdlePresent();
+
+  // Seams: EditControl::Init (window, renderer), the resource manager's
+  // renderer, and ExtensionControl::SetHost (the control's IKyMapControl,
+  // held without a reference, and the window) once they are built.
+  return 0;
+}
+
+void KyMapControl::RenewRenderer_() {
+  // The container made the window anew. The renderer's images and view
+  // belong to the old window, so it is made anew for the new one, keeping
+  // its settings and the map box, which the first resize puts back. Both
+  // workers stop first: they use the renderer.
+  pAccessControl_->StopThread();
+  pRendererControl_->WaitForIdle(true);
+  pRendererControl_->StopThread();
+  RendererControl& old = *pRendererControl_;
+  auto renewed = std::make_unique<RendererControl>();
+  renewed->SetBackgroundColor(old.GetBackgroundColor());
+  renewed->SetOutlineColor(old.GetOutlineColor());
+  renewed->SetAutoRefresh(old.IsAutoRefresh());
+  const bool scaleBar = old.IsScaleBarVisible();
+  old.GetMapExtent(&boxRestore_);
+  bRestoreBox_ = true;
+  pLayerControl_->SetRendererControl(nullptr);
+  pRendererControl_ = std::move(renewed);
+  bRendererReady_ = false;
+  bScaleBarRestore_ = scaleBar;
+}
+
+LRESULT KyMapControl::OnDestroy_() {
+  Yellow(pLogger_.get(), "KyMapControl::OnDestroy_");
+  // The renderer keeps presenting until the destructor stops it: it must
+  // not reach a device context that is about to be released.
+  if (bRendererReady_) pRendererControl_->ReleaseDeviceContext();
+  pPreviewSurface_.reset();
+  pPreviewBitmap_.reset();
+  if (hDC_) ReleaseDC(hWnd_, hDC_);
+  hDC_ = nullptr;
+  hWnd_ = nullptr;
+  bMouseDown_ = false;
+  bResizePending_ = false;
+  bRedrawDeferred_ = false;
+  ForgetControlWindow();
+  return 0;
+}
+
+LRESULT KyMapControl::OnSize_() {
+  Yellow(pLogger_.get(), "KyMapControl::OnSize_ start");
+  HWND hWnd = hWnd_;
+  if (bResizePending_) KillTimer(hWnd, IDT_RESIZE_DEBOUNCE);
+  Yellow(pLogger_.get(), "KyMapControl::OnSize_ <1>");
+  bResizePending_ = true;
+  SetTimer(hWnd, IDT_RESIZE_DEBOUNCE, kResizeDebounceMs, nullptr);
+  Yellow(pLogger_.get(), "KyMapControl::OnSize_ <2>");
+  return 0;
+}
+
+LRESULT KyMapControl::OnTimer_(WPARAM id) {
+  Yellow(pLogger_.get(), "KyMapControl::OnTimer_");
+  if (id == IDT_PROGRESSIVE_FLUSH) {
+    if (!bMouseDown_) {
+      pLogger_->WriteLine("flush", false, true, false);
+      pRendererControl_->Present();
+    }
+  } else if (id == IDT_RESIZE_DEBOUNCE) {
+    ResizeToWindow_();
+  }
+  return 0;
+}
+
+void KyMapControl::ResizeToWindow_() {
+  HWND hWnd = hWnd_;
+  KillTimer(hWnd, IDT_RESIZE_DEBOUNCE);
+  bResizePending_ = false;
+  const bool deferred = std::exchange(bRedrawDeferred_, false);
+  if (!pRendererControl_->IsAutoRefresh()) {
+    // The resize is dropped, but a redraw the host asked for meanwhile is
+    // not: it runs at the old size, so its OnMapDrawCompleted still comes.
+    if (deferred) pRendererControl_->Redraw();
+    return;
+  }
+  RECT rc{};
+  GetWindowRect(hWnd, &rc);
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  if (pPreviewBitmap_ && pPreviewBitmap_->Resize(hDC_, w, h)) pPreviewSurface_->AttachDc(pPreviewBitmap_->GetMemDC());
+  const double scale = pRendererControl_->GetMapScale();
+  pRendererControl_->Resize(w, h);
+  if (bRestoreBox_) {
+    // The first resize of a window made anew: the map box of the old one.
+    bRestoreBox_ = false;
+    pRendererControl_->ZoomToBox(&boxRestore_);
+  } else {
+    pRendererControl_->SetMapScale(scale);
+  }
+  // Seam: LegendControl::PlaceLegends (w, h) once the legend manager is built.
+  pRendererControl_->Redraw();
+  // The design-time picture is painted from the preview image, which only
+  // now has the window's size.
+  if (!IsUserMode_()) InvalidateRect(hWnd, nullptr, TRUE);
+}
+
+void KyMapControl::RedrawUnlessResizing_() {
+  if (bResizePending_)
+    bRedrawDeferred_ = true;  // the resize tick redraws
+  else
+    pRendererControl_->Redraw();
+}
+
+void KyMapControl::OnDraw_() {
+  if (IsUserMode_()) return;  // the picture reaches the window through Present
+  if (!hDC_ || !pPreviewSurface_ || !pPreviewSurface_->GetGraphics() || !pPreviewBitmap_->GetBits()) return;
+  int w = 0, h = 0;
+  pRendererControl_->GetImageSize(&w, &h);
+  pRendererControl_->DrawPlaceholder(w, h, pPreviewSurface_.get(), true);
+  BitBlt(hDC_, 0, 0, w, h, pPreviewBitmap_->GetMemDC(), 0, 0, SRCCOPY);
+}
+
+// ------------------------------------------------------------ events
+
+LRESULT KyMapControl::OnNameMessage_(UINT msg, LPARAM block) {
+  BSTR name = KyNameBlock::GetName(block);
+  if (!name) return 0;  // the producer could not make the block
+  if (msg == WM_KY_LAYER_CONNECTION_ERROR)
+    Fire_OnLayerConnectionError(name);
+  else if (msg == WM_KY_LAYER_CONNECTION_COMPLETED)
+    Fire_OnLayerConnectionCompleted(name);
+  else
+    Fire_OnExtensionCompleted(name);
+  KyNameBlock::Free(block);
+  return 0;
+}
+
+LRESULT KyMapControl::OnEditAddedRow_(LPARAM fid) {
+  if (bRendererReady_) RedrawUnlessResizing_();
+  Fire_OnEditAddedRow(static_cast<LONG>(fid));
+  return 0;
+}
+
+// ------------------------------------------------------------ mouse and keys
+
+KyMapViewModeEnum KyMapControl::GetMode_() const {
+  switch (nMouseMode_) {
+    case KyPanMode:
+    case KyZoomInMode:
+    case KyZoomOutMode:
+    case KyEditMode:
+      return nMouseMode_;
+    default:
+      return KyNormalMode;
+  }
+}
+
+bool KyMapControl::HasLayers_() const { return pLayerControl_->GetCount() > 0; }
+
+bool KyMapControl::IsEditMouseEnabled_() const {
+  // Seam: EditControl::IsMouseEnabled once the edit controller is built.
+  return false;
+}
+
+bool KyMapControl::IsUserMode_() const {
+  BOOL userMode = TRUE;  // no answer counts as run mode
+  GetAmbientUserMode(userMode);
+  return userMode != FALSE;
+}
+
+void KyMapControl::ScreenToMap_(int x, int y, double& mapX, double& mapY) const {
+  mapX = pView_ ? pView_->ScreenToWorldX(x) : 0;
+  mapY = pView_ ? pView_->ScreenToWorldY(y) : 0;
+}
+
+void KyMapControl::DrawRubberBand_(int x, int y) {
+  if (!hDC_) return;
+  const int previous = SetROP2(hDC_, R2_NOT);
+  MoveToEx(hDC_, nMouseDownX_, nMouseDownY_, nullptr);
+  LineTo(hDC_, x, nMouseDownY_);
+  LineTo(hDC_, x, y);
+  LineTo(hDC_, nMouseDownX_, y);
+  LineTo(hDC_, nMouseDownX_, nMouseDownY_);
+  SetROP2(hDC_, previous);
+}
+
+void KyMapControl::ShowPanPreview_(int dx, int dy, bool withPlaceholder) {
+  if (!hDC_ || !pPreviewBitmap_ || !pPreviewBitmap_->GetBits()) return;
+  int w = 0, h = 0;
+  pRendererControl_->GetImageSize(&w, &h);
+  if (withPlaceholder) pRendererControl_->DrawPlaceholder(w, h, pPreviewSurface_.get(), false);
+  pRendererControl_->GetMapBitmap()->BlitTo(pPreviewBitmap_->GetMemDC(), dx, dy);
+  pRendererControl_->DrawOverlay(pPreviewSurface_.get());
+  pPreviewBitmap_->BlitTo(hDC_, 0, 0);
+}
+
+LRESULT KyMapControl::OnLButtonDown_(WPARAM flags, LPARAM point) {
+  const int x = GET_X_LPARAM(point), y = GET_Y_LPARAM(point);
+  nMouseDownX_ = x;
+  nMouseDownY_ = y;
+  Fire_OnLButtonDown(x, y, KeyState(flags, MK_CONTROL), KeyState(flags, MK_SHIFT));
+  if (!hWnd_) return 0;  // a sink closed the control
+  bMouseDown_ = true;
+  SetCapture(hWnd_);
+  const KyMapViewModeEnum mode = GetMode_();
+  if (mode == KyEditMode && pEditMouseTool_) {
+    double mx, my;
+    ScreenToMap_(x, y, mx, my);
+    pEditMouseTool_->MouseDown(mx, my, flags & MK_CONTROL, flags & MK_SHIFT, 1, 0);
+  }
+  if (mode == KyPanMode && HasLayers_()) {
+    pRendererControl_->SuspendIdlePresent();
+    ShowPanPreview_(0, 0, false);
+  }
+  if (mode == KyZoomInMode || mode == KyZoomOutMode || (mode == KyEditMode && IsEditMouseEnabled_())) {
+    pRendererControl_->SuspendIdlePresent();
+    nLastMouseX_ = x;
+    nLastMouseY_ = y;
+    DrawRubberBand_(x, y);
+  }
+  return 0;
+}
+
+LRESULT KyMapControl::OnMouseMove_(WPARAM flags, LPARAM point) {
+  const int x = GET_X_LPARAM(point), y = GET_Y_LPARAM(point);
+  Fire_OnMouseMove(x, y, KeyState(flags, MK_CONTROL), KeyState(flags, MK_SHIFT));
+  if (!hWnd_) return 0;
+  const KyMapViewModeEnum mode = GetMode_();
+  if (mode == KyEditMode && pEditMouseTool_) {
+    double mx, my;
+    ScreenToMap_(x, y, mx, my);
+    pEditMouseTool_->MouseMove(mx, my, flags & MK_CONTROL, flags & MK_SHIFT);
+  }
+  if (!bMouseDown_) return 0;
+  if (mode == KyPanMode && HasLayers_()) {
+    ShowPanPreview_(x - nMouseDownX_, y - nMouseDownY_, true);  // the map follows the mouse over the checkerboard
+  } else if (mode == KyZoomInMode || mode == KyZoomOutMode || (mode == KyEditMode && IsEditMouseEnabled_())) {
+    DrawRubberBand_(nLastMouseX_, nLastMouseY_);
+    DrawRubberBand_(x, y);
+    nLastMouseX_ = x;
+    nLastMouseY_ = y;
+  }
+  return 0;
+}
+
+LRESULT KyMapControl::OnLButtonUp_(WPARAM flags, LPARAM point) {
+  const int x = GET_X_LPARAM(point), y = GET_Y_LPARAM(point);
+  const bool ctrl = flags & MK_CONTROL, shift = flags & MK_SHIFT;
+  ReleaseCapture();
+  const KyMapViewModeEnum mode = GetMode_();
+  const bool samePoint = x == nMouseDownX_ && y == nMouseDownY_;
+  if (!bMouseDown_ && samePoint) {
+    // The release that ends a double click (its press came as WM_LBUTTONDBLCLK).
+    if (mode == KyEditMode && pEditMouseTool_) {
+      double mx, my;
+      ScreenToMap_(x, y, mx, my);
+      pEditMouseTool_->Click(mx, my, ctrl, shift);
+    }
+    return 0;
+  }
+  Fire_OnLButtonUp(x, y, ctrl ? VARIANT_TRUE : VARIANT_FALSE, shift ? VARIANT_TRUE : VARIANT_FALSE);
+  if (!hWnd_) {
+    bMouseDown_ = false;
+    return 0;
+  }
+  const bool panning = mode == KyPanMode && HasLayers_();
+  if (bMouseDown_) {
+    if (panning) pRendererControl_->ResumeIdlePresent();
+    bool moved = false;
+    if (!samePoint) {
+      if (mode == KyZoomInMode) {
+        pRendererControl_->ZoomToScreenRect(x, y, nMouseDownX_, nMouseDownY_);
+        moved = true;
+      } else if (mode == KyZoomOutMode) {
+        RECT rc{};
+        GetClientRect(hWnd_, &rc);
+        const int cw = rc.right - rc.left, ch = rc.bottom - rc.top;
+        const int dx = std::abs(nMouseDownX_ - x), dy = std::abs(nMouseDownY_ - y);
+        // A window without area has no box to compare with: nothing to zoom.
+        if (cw > 0 && ch > 0) {
+          const double factor = dx > dy ? static_cast<double>(dx) / cw : static_cast<double>(dy) / ch;
+          pRendererControl_->Zoom(factor);
+          moved = true;
+        }
+      } else if (panning) {
+        pRendererControl_->PanByScreenOffset(x, y, nMouseDownX_, nMouseDownY_);
+        moved = true;
+      }
+    }
+    if (moved) {
+      RedrawUnlessResizing_();
+      KyFloatBox box;
+      pRendererControl_->GetMapExtent(&box);
+      pViewHistory_->Push(box);
+    }
+    if (mode == KyEditMode && pEditMouseTool_) {
+      double mx, my;
+      ScreenToMap_(x, y, mx, my);
+      pEditMouseTool_->MouseUp(mx, my, ctrl, shift, 1, 0);
+    }
+    if (mode == KyZoomInMode || mode == KyZoomOutMode || (mode == KyEditMode && IsEditMouseEnabled_())) {
+      DrawRubberBand_(nLastMouseX_, nLastMouseY_);
+      pRendererControl_->ResumeIdlePresent();
+    }
+  }
+  bMouseDown_ = false;
+  return 0;
+}
+
+LRESULT KyMapControl::OnKeyDown_(WPARAM key) {
+  if (GetMode_() == KyEditMode && pEditKeyHandler_) pEditKeyHandler_->KeyDown(static_cast<unsigned>(key));
+  return 0;
+}
+
+LRESULT KyMapControl::OnKeyUp_(WPARAM key) {
+  if (GetMode_() == KyEditMode && pEditKeyHandler_) pEditKeyHandler_->KeyUp(static_cast<unsigned>(key));
+  return 0;
+}
+
+LRESULT KyMapControl::OnChar_(WPARAM key) {
+  if (GetMode_() == KyEditMode && pEditKeyHandler_) pEditKeyHandler_->KeyChar(static_cast<unsigned>(key));
+  return 0;
+}
+
+// ------------------------------------------------------------ automation interface
+//
+// The members the control's own behaviour needs are here; the others are a
+// seam for the automation interface's own work, which fills them in. Until
+// then they refuse with E_NOTIMPL (a null out-pointer still gives E_POINTER).
+
+namespace {
+
+template <class... Args>
+HRESULT NotBuilt(Args...) {
+  return E_NOTIMPL;
+}
+template <class T>
+HRESULT NotBuiltGet(T* pVal) {
+  return pVal ? E_NOTIMPL : E_POINTER;
+}
+
+}  // namespace
+
+HRESULT KyMapControl::Update() {
+  return KyGuard([&] {
+    if (bRendererReady_) RedrawUnlessResizing_();
+    return S_OK;
+  });
+}
+
+HRESULT KyMapControl::get_MouseMode(KyMapViewModeEnum* pVal) { return KyOut(pVal, nMouseMode_); }
+
+HRESULT KyMapControl::put_MouseMode(KyMapViewModeEnum newVal) {
+  nMouseMode_ = newVal;
+  return S_OK;
+}
+
+HRESULT KyMapControl::WaitForAllConnections() {
+  pAccessControl_->WaitForAllConnections();
+  return S_OK;
+}
+
+HRESULT KyMapControl::WaitForAllDrawing() {
+  if (bRendererReady_) pRendererControl_->WaitForIdle(false);
+  return S_OK;
+}
+
+HRESULT KyMapControl::Test() { return S_OK; }
+
+HRESULT KyMapControl::get_Layers(ILayers** pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::get_Constants(IConstants** pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::ZoomFullExtent() { return NotBuilt(); }
+HRESULT KyMapControl::get_Resources(IResources** pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::get_MapScale(DOUBLE* pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::put_MapScale(DOUBLE newVal) { return NotBuilt(newVal); }
+HRESULT KyMapControl::get_MapCenter(ICoordinate** pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::put_MapCenter(ICoordinate* newVal) { return NotBuilt(newVal); }
+HRESULT KyMapControl::get_MapExtent(IExtent** pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::put_MapExtent(IExtent* newVal) { return NotBuilt(newVal); }
+HRESULT KyMapControl::get_MapFullExtent(IExtent** pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::get_Labels(ILabels** pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::get_MapBackgoundColor(OLE_COLOR* pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::put_MapBackgoundColor(OLE_COLOR newVal) { return NotBuilt(newVal); }
+HRESULT KyMapControl::get_MapOutlineColor(OLE_COLOR* pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::put_MapOutlineColor(OLE_COLOR newVal) { return NotBuilt(newVal); }
+HRESULT KyMapControl::StopMapDrawing() { return NotBuilt(); }
+HRESULT KyMapControl::ZoomInFix() { return NotBuilt(); }
+HRESULT KyMapControl::ZoomOutFix() { return NotBuilt(); }
+HRESULT KyMapControl::UndoView() { return NotBuilt(); }
+HRESULT KyMapControl::RedoView() { return NotBuilt(); }
+HRESULT KyMapControl::get_ScaleBarVisible(VARIANT_BOOL* pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::put_ScaleBarVisible(VARIANT_BOOL newVal) { return NotBuilt(newVal); }
+HRESULT KyMapControl::MoveMapByScreenOffset(LONG OffsetX, LONG OffsetY) { return NotBuilt(OffsetX, OffsetY); }
+HRESULT KyMapControl::SaveMapToFile(BSTR FileName, VARIANT_BOOL* pVal) { return NotBuilt(FileName, pVal); }
+HRESULT KyMapControl::SavePartMapToFile(BSTR FileName, LONG X, LONG Y, LONG Width, LONG Height, VARIANT_BOOL bWatermark,
+                                        VARIANT_BOOL* pVal) {
+  return NotBuilt(FileName, X, Y, Width, Height, bWatermark, pVal);
+}
+HRESULT KyMapControl::get_AutoRefreshMode(VARIANT_BOOL* pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::put_AutoRefreshMode(VARIANT_BOOL newVal) { return NotBuilt(newVal); }
+HRESULT KyMapControl::SetMapImageSize(LONG Width, LONG Height, VARIANT_BOOL* pVal) {
+  return NotBuilt(Width, Height, pVal);
+}
+HRESULT KyMapControl::GetMapXLengthFromPixel(LONG PixelCount, DOUBLE* pVal) { return NotBuilt(PixelCount, pVal); }
+HRESULT KyMapControl::GetMapYLengthFromPixel(LONG PixelCount, DOUBLE* pVal) { return NotBuilt(PixelCount, pVal); }
+HRESULT KyMapControl::get_Edit(IEdit** pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::GetFIDFromMousePoint(BSTR LayerName, LONG X, LONG Y, VARIANT_BOOL OnlyOne, IValueList** pVal) {
+  return NotBuilt(LayerName, X, Y, OnlyOne, pVal);
+}
+HRESULT KyMapControl::get_Legends(ILegends** pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::get_Extensions(IExtensions** pVal) { return NotBuiltGet(pVal); }
+HRESULT KyMapControl::MapCoordToScreen(DOUBLE X, DOUBLE Y, ICoordinate** pVal) { return NotBuilt(X, Y, pVal); }
+HRESULT KyMapControl::ScreenCoordToMap(LONG X, LONG Y, ICoordinate** pVal) { return NotBuilt(X, Y, pVal); }
+HRESULT KyMapControl::get_MetersPerPixel(DOUBLE* pVal) { return NotBuiltGet(pVal); }
