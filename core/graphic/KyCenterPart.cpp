@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/geometry/KyHitTest.h"
+#include "core/graphic/KyHandle.h"
 #include "core/view/KyViewTransform.h"
 
 void KyCenterPart::Move(double dx, double dy) {
@@ -58,23 +58,13 @@ bool KyCenterPart::HitTestHandle(const KyViewTransform& view, double halfWidth, 
   const int midY = static_cast<int>((bottom + top) / 2);
   std::int32_t qx, qy;
   view.WorldToScreen(x, y, &qx, &qy);
-  struct Handle {
-    int sx, sy;
-    KyPoint2D at;
-  };
-  const Handle handles[4] = {
+  const KyHandle handles[4] = {
       {midX, static_cast<int>(top), {centre_.x, centre_.y + halfHeight}},
       {static_cast<int>(right), midY, {centre_.x + halfWidth, centre_.y}},
       {midX, static_cast<int>(bottom), {centre_.x, centre_.y - halfHeight}},
       {static_cast<int>(left), midY, {centre_.x - halfWidth, centre_.y}},
   };
-  for (int i = 0; i < 4; ++i) {
-    if (!PointNearPoint(handles[i].sx, handles[i].sy, qx, qy, kKyVertexTolerance)) continue;
-    if (handle) *handle = i;
-    if (point) *point = handles[i].at;
-    return true;
-  }
-  return false;
+  return KyHandle::HitFirst(handles, 4, qx, qy, handle, point);
 }
 
 bool KyCenterPart::HitTestCircleHandle(const KyViewTransform& view, int* handle, KyPoint2D* point, double x,

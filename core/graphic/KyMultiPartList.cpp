@@ -191,22 +191,21 @@ int KyMultiPartList::ToScreen(const Part& part, const KyViewTransform& view, KyC
   return count;
 }
 
-bool KyMultiPartList::HitTestPolyline(const KyViewTransform& view, KyClipper& scratch, double x, double y) const {
+bool KyMultiPartList::AnyPartHit(const KyViewTransform& view, KyClipper& scratch, double x, double y,
+                                 ScreenTest test) const {
   std::int32_t qx, qy;
   view.WorldToScreen(x, y, &qx, &qy);
   for (const auto& part : parts_) {
     const int count = ToScreen(*part, view, scratch);
-    if (count > 0 && PointNearPolyline(scratch.ptRing_, count, qx, qy)) return true;
+    if (count > 0 && test(scratch.ptRing_, count, qx, qy)) return true;
   }
   return false;
 }
 
+bool KyMultiPartList::HitTestPolyline(const KyViewTransform& view, KyClipper& scratch, double x, double y) const {
+  return AnyPartHit(view, scratch, x, y, PointNearPolyline);
+}
+
 bool KyMultiPartList::HitTestPolygon(const KyViewTransform& view, KyClipper& scratch, double x, double y) const {
-  std::int32_t qx, qy;
-  view.WorldToScreen(x, y, &qx, &qy);
-  for (const auto& part : parts_) {
-    const int count = ToScreen(*part, view, scratch);
-    if (count > 0 && PointInPolygon(scratch.ptRing_, count, qx, qy)) return true;
-  }
-  return false;
+  return AnyPartHit(view, scratch, x, y, PointInPolygon);
 }

@@ -9,6 +9,7 @@
 
 #include "core/types/KyFloatBox.h"
 #include "core/types/KyPoint2D.h"
+#include "platform/kernel/WinTypes.h"
 
 class KyClipper;
 class KyViewTransform;
@@ -95,6 +96,9 @@ class KyMultiPartList {
   // Converts part into scratch.ptRing_, dropping repeated pixels; the count
   // written, or -1 when the part does not fit the buffer.
   static int ToScreen(const Part& part, const KyViewTransform& view, KyClipper& scratch);
+  // Is test true for the pixel of (x, y) and one of the parts on screen?
+  using ScreenTest = bool (*)(const POINT* points, int count, int x, int y);
+  bool AnyPartHit(const KyViewTransform& view, KyClipper& scratch, double x, double y, ScreenTest test) const;
   Part* VertexPart(int part, int index);
 
   bool bRings_;  // polygon rings: the edge search closes each part

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/geometry/KyHitTest.h"
+#include "core/graphic/KyHandle.h"
 #include "core/view/KyViewTransform.h"
 
 void KyRectanglePart::Move(double dx, double dy) {
@@ -63,21 +63,11 @@ bool KyRectanglePart::HitTestHandle(const KyViewTransform& view, int* handle, Ky
   const int midY = static_cast<int>((sy1 + sy2) / 2);
   const double x1 = corner1_.x, y1 = corner1_.y, x2 = corner2_.x, y2 = corner2_.y;
   const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
-  struct Handle {
-    int sx, sy;
-    KyPoint2D at;
-  };
-  const Handle handles[8] = {
+  const KyHandle handles[8] = {
       {X1, Y2, {x1, y2}}, {midX, Y2, {mx, y2}}, {X2, Y2, {x2, y2}}, {X2, midY, {x2, my}},
       {X2, Y1, {x2, y1}}, {midX, Y1, {mx, y1}}, {X1, Y1, {x1, y1}}, {X1, midY, {x1, my}},
   };
   std::int32_t qx, qy;
   view.WorldToScreen(x, y, &qx, &qy);
-  for (int i = 0; i < 8; ++i) {
-    if (!PointNearPoint(handles[i].sx, handles[i].sy, qx, qy, kKyVertexTolerance)) continue;
-    if (handle) *handle = i;
-    if (point) *point = handles[i].at;
-    return true;
-  }
-  return false;
+  return KyHandle::HitFirst(handles, 8, qx, qy, handle, point);
 }

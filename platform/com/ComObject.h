@@ -73,6 +73,28 @@ void* Find(T* p, REFIID riid, KyInterfaceList<Es...> list) {
 // its own AddRef/Release in FinalRelease never free it twice.
 constexpr LONG kDestroyingRef = 1 << 28;
 
+// Runs the FinalConstruct of object (or of the part of it that holds the
+// class) with the count ref held at 1, since FinalConstruct may QI and
+// release itself; then hands object out with count 0, or destroys it and
+// returns the failure.
+template <class Object, class Part>
+HRESULT FinishCreation(Object* object, std::atomic<LONG>& ref, Part& part, Object** pp) {
+  ref = 1;
+  HRESULT hr;
+  try {
+    hr = part.FinalConstruct();
+  } catch (...) {
+    hr = E_OUTOFMEMORY;
+  }
+  ref = 0;
+  if (FAILED(hr)) {
+    delete object;
+    return hr;
+  }
+  *pp = object;
+  return S_OK;
+}
+
 }  // namespace ky_com_detail
 
 // State every object class shares. FinalConstruct and FinalRelease are hooks a
@@ -137,20 +159,7 @@ class CComObject final : public T {
     } catch (...) {
       return E_OUTOFMEMORY;
     }
-    p->m_dwRef = 1;  // FinalConstruct may QI and release itself
-    HRESULT hr;
-    try {
-      hr = p->FinalConstruct();
-    } catch (...) {
-      hr = E_OUTOFMEMORY;
-    }
-    p->m_dwRef = 0;
-    if (FAILED(hr)) {
-      delete p;
-      return hr;
-    }
-    *pp = p;
-    return S_OK;
+    return ky_com_detail::FinishCreation(p, p->m_dwRef, *p, pp);
   }
 };
 
@@ -212,20 +221,7 @@ class CComAggObject final : public IUnknown {
     } catch (...) {
       return E_OUTOFMEMORY;
     }
-    p->m_dwRef = 1;
-    HRESULT hr;
-    try {
-      hr = p->contained_.FinalConstruct();
-    } catch (...) {
-      hr = E_OUTOFMEMORY;
-    }
-    p->m_dwRef = 0;
-    if (FAILED(hr)) {
-      delete p;
-      return hr;
-    }
-    *pp = p;
-    return S_OK;
+    return ky_com_detail::FinishCreation(p, p->m_dwRef, p->contained_, pp);
   }
 
  private:

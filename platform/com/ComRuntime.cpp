@@ -72,6 +72,20 @@ HRESULT BeginCall(const std::string& path, DllGetClassObjectFunc& pfn) {
   return S_OK;
 }
 
+// The default value of a key below the classes root: REGDB_E_CLASSNOTREG
+// when it is missing, REGDB_E_READREGDB when the store cannot be read.
+HRESULT ClassValue(const std::string& key, std::string& value) {
+  switch (KyRegistry::QueryClassValue(key, "", value)) {
+    case KyRegistry::Lookup::kFound:
+      return S_OK;
+    case KyRegistry::Lookup::kMissing:
+      return REGDB_E_CLASSNOTREG;
+    case KyRegistry::Lookup::kUnreadable:
+      return REGDB_E_READREGDB;
+  }
+  return REGDB_E_READREGDB;
+}
+
 void EndCall(const std::string& path) {
   std::lock_guard<std::mutex> guard(g_moduleLock);
   auto it = Modules().find(path);
@@ -115,14 +129,8 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID* lpclsid) {
   const std::string progId = KyUtf16ToUtf8(lpszProgID);
   if (!KyRegistryKey::IsValidName(progId)) return REGDB_E_CLASSNOTREG;
   std::string text;
-  switch (KyRegistry::QueryClassValue(progId + "\\CLSID", "", text)) {
-    case KyRegistry::Lookup::kFound:
-      break;
-    case KyRegistry::Lookup::kMissing:
-      return REGDB_E_CLASSNOTREG;
-    case KyRegistry::Lookup::kUnreadable:
-      return REGDB_E_READREGDB;
-  }
+  const HRESULT found = ClassValue(progId + "\\CLSID", text);
+  if (FAILED(found)) return found;
   CLSID clsid;
   if (!KyGuidFromString(text, clsid)) return CO_E_CLASSSTRING;
   *lpclsid = clsid;
@@ -135,16 +143,10 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID, REFIID rii
   if (t_state.nInits == 0) return CO_E_NOTINITIALIZED;
   if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
   std::string path;
-  switch (KyRegistry::QueryClassValue("CLSID\\" + KyGuidToString(rclsid) + "\\InprocServer32", "", path)) {
-    case KyRegistry::Lookup::kFound:
-      break;
-    case KyRegistry::Lookup::kMissing:
-      return REGDB_E_CLASSNOTREG;
-    case KyRegistry::Lookup::kUnreadable:
-      return REGDB_E_READREGDB;
-  }
+  HRESULT hr = ClassValue("CLSID\\" + KyGuidToString(rclsid) + "\\InprocServer32", path);
+  if (FAILED(hr)) return hr;
   DllGetClassObjectFunc pfn = nullptr;
-  HRESULT hr = BeginCall(path, pfn);
+  hr = BeginCall(path, pfn);
   if (FAILED(hr)) return hr;
   hr = pfn(rclsid, riid, ppv);  // a class object handed out keeps its module locked
   EndCall(path);

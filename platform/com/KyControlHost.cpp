@@ -116,26 +116,31 @@ HWND KyControlHost::GetControlWindow() const {
   return hWnd;
 }
 
+namespace {
+
+// The control's connection point for iidEvents.
+HRESULT FindEventPoint(const CComPtr<IUnknown>& control, REFIID iidEvents, CComPtr<IConnectionPoint>& point) {
+  if (!control) return E_UNEXPECTED;
+  CComPtr<IConnectionPointContainer> container;
+  const HRESULT hr = control.QueryInterface(&container);
+  if (FAILED(hr)) return hr;
+  return container->FindConnectionPoint(iidEvents, &point);
+}
+
+}  // namespace
+
 HRESULT KyControlHost::Advise(IUnknown* pSink, REFIID iidEvents, DWORD* pdwCookie) {
   if (!pdwCookie) return E_POINTER;
   *pdwCookie = 0;
-  if (!pControl_) return E_UNEXPECTED;
-  CComPtr<IConnectionPointContainer> container;
-  HRESULT hr = pControl_.QueryInterface(&container);
-  if (FAILED(hr)) return hr;
   CComPtr<IConnectionPoint> point;
-  hr = container->FindConnectionPoint(iidEvents, &point);
+  const HRESULT hr = FindEventPoint(pControl_, iidEvents, point);
   if (FAILED(hr)) return hr;
   return point->Advise(pSink, pdwCookie);
 }
 
 HRESULT KyControlHost::Unadvise(REFIID iidEvents, DWORD dwCookie) {
-  if (!pControl_) return E_UNEXPECTED;
-  CComPtr<IConnectionPointContainer> container;
-  HRESULT hr = pControl_.QueryInterface(&container);
-  if (FAILED(hr)) return hr;
   CComPtr<IConnectionPoint> point;
-  hr = container->FindConnectionPoint(iidEvents, &point);
+  const HRESULT hr = FindEventPoint(pControl_, iidEvents, point);
   if (FAILED(hr)) return hr;
   return point->Unadvise(dwCookie);
 }

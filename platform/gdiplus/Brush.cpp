@@ -4,22 +4,16 @@
 #include <cmath>
 
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/KyLastStatus.h"
 #include "platform/gdiplus/KyPathGeometry.h"
 
 namespace Gdiplus {
 
 Brush::~Brush() = default;
 
-Status Brush::GetLastStatus() const {
-  const Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
+Status Brush::GetLastStatus() const { return KyTakeLastStatus(lastResult_); }
 
-Status Brush::SetStatus(Status s) const {
-  if (s != Ok) lastResult_ = s;
-  return s;
-}
+Status Brush::SetStatus(Status s) const { return KyKeepStatus(lastResult_, s); }
 
 SolidBrush::SolidBrush(const Color& color) : Brush(BrushTypeSolidColor), clr_(color) {}
 

@@ -4,6 +4,7 @@
 
 #include "platform/com/KyUtf.h"
 #include "platform/gdiplus/KyFontConfig.h"
+#include "platform/gdiplus/KyLastStatus.h"
 #include "platform/gdiplus/KyTextEngine.h"
 
 namespace Gdiplus {
@@ -63,16 +64,9 @@ Status FontFamily::GetFamilyName(WCHAR name[LF_FACESIZE], LANGID /*language*/) c
 
 BOOL FontFamily::IsStyleAvailable(INT /*style*/) const { return bAvailable_; }
 
-Status FontFamily::GetLastStatus() const {
-  const Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
+Status FontFamily::GetLastStatus() const { return KyTakeLastStatus(lastResult_); }
 
-Status FontFamily::SetStatus(Status s) const {
-  if (s != Ok) lastResult_ = s;
-  return s;
-}
+Status FontFamily::SetStatus(Status s) const { return KyKeepStatus(lastResult_, s); }
 
 Font::Font(const FontFamily* family, REAL emSize, INT style, Unit unit) : fSize_(emSize), nStyle_(style), nUnit_(unit) {
   if (!family || !family->IsAvailable() || !std::isfinite(emSize) || emSize <= 0 || unit == UnitDisplay) {
@@ -141,15 +135,8 @@ REAL Font::GetHeight(REAL dpi) const {
   return static_cast<REAL>(KyLineSpacing(*this) * dpi / 96.0);
 }
 
-Status Font::GetLastStatus() const {
-  const Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
+Status Font::GetLastStatus() const { return KyTakeLastStatus(lastResult_); }
 
-Status Font::SetStatus(Status s) const {
-  if (s != Ok) lastResult_ = s;
-  return s;
-}
+Status Font::SetStatus(Status s) const { return KyKeepStatus(lastResult_, s); }
 
 }  // namespace Gdiplus

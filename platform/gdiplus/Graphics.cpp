@@ -21,6 +21,7 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/ImageAttributes.h"
+#include "platform/gdiplus/KyLastStatus.h"
 #include "platform/gdiplus/KyPathGeometry.h"
 #include "platform/gdiplus/KyTextEngine.h"
 #include "platform/gdiplus/Pen.h"
@@ -198,6 +199,17 @@ void AddStop(cairo_pattern_t* p, double offset, ARGB argb) {
 void Apply(const double* m, double x, double y, double* ox, double* oy) {
   *ox = x * m[0] + y * m[2] + m[4];
   *oy = x * m[1] + y * m[3] + m[5];
+}
+
+// MakeBox of the device bounds of the rectangle (x0, y0)-(x1, y1) mapped by m.
+Box MapBox(const double* m, double x0, double y0, double x1, double y1, double margin, const KyPixelBuffer& t) {
+  double xs[4], ys[4];
+  Apply(m, x0, y0, &xs[0], &ys[0]);
+  Apply(m, x1, y0, &xs[1], &ys[1]);
+  Apply(m, x0, y1, &xs[2], &ys[2]);
+  Apply(m, x1, y1, &xs[3], &ys[3]);
+  return MakeBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
+                 *std::max_element(ys, ys + 4), margin, t);
 }
 
 // A path in device pixels.
@@ -501,6 +513,27 @@ bool SetBrush(cairo_t* cr, const Brush* brush, const double* m) {
     default:
       return false;
   }
+}
+
+// Runs draw over box of target with brush as cairo's source (m maps world to
+// device pixels). solidAsCoverage lets a solid brush go the coverage way of
+// RunCairo, where draw paints with the source it is given. InvalidParameter
+// when the brush cannot be set, GenericError when cairo failed.
+Status RunWithBrush(const std::shared_ptr<KyPixelBuffer>& target, const Box& box, KyGraphicsCache& cache,
+                    const Brush* brush, const double* m, bool solidAsCoverage,
+                    const std::function<void(cairo_t*)>& draw) {
+  const bool isSolid = solidAsCoverage && brush->GetType() == BrushTypeSolidColor;
+  const ARGB solid = isSolid ? static_cast<const SolidBrush*>(brush)->GetArgb() : 0;
+  bool brushOk = true;
+  const bool ok = RunCairo(*target, target, box, cache, isSolid ? &solid : nullptr, [&](cairo_t* cr, bool mask) {
+    if (!mask && !SetBrush(cr, brush, m)) {
+      brushOk = false;
+      return;
+    }
+    draw(cr);
+  });
+  if (!brushOk) return InvalidParameter;
+  return ok ? Ok : GenericError;
 }
 
 bool FiniteRect(const RectF& r) {
@@ -836,14 +869,7 @@ Status Graphics::FillPathImpl(const Brush* brush, const GraphicsPath& path) {
   if (huge) figures = SafeFigures(dp, *target, 8, true);
   const bool aa = IsAntiAliased(nSmoothing_);
   const FillMode mode = path.GetFillMode();
-  bool brushOk = true;
-  const ARGB solid = brush->GetType() == BrushTypeSolidColor ? static_cast<const SolidBrush*>(brush)->GetArgb() : 0;
-  const bool isSolid = brush->GetType() == BrushTypeSolidColor;
-  const bool ok = RunCairo(*target, target, box, *pCache_, isSolid ? &solid : nullptr, [&](cairo_t* cr, bool mask) {
-    if (!mask && !SetBrush(cr, brush, m)) {
-      brushOk = false;
-      return;
-    }
+  const Status status = RunWithBrush(target, box, *pCache_, brush, m, true, [&](cairo_t* cr) {
     cairo_set_antialias(cr, aa ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(cr, mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     if (huge)
@@ -852,8 +878,7 @@ Status Graphics::FillPathImpl(const Brush* brush, const GraphicsPath& path) {
       Emit(cr, dp);
     cairo_fill(cr);
   });
-  if (!brushOk) return SetStatus(InvalidParameter);
-  return ok ? Ok : SetStatus(GenericError);
+  return status == Ok ? Ok : SetStatus(status);
 }
 
 Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
@@ -938,13 +963,7 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region) {
   } else if (const KyRegionSpans* spans = region->Spans()) {
     if (spans->IsEmpty()) return Ok;
     const RECT b = spans->Bounds();
-    double xs[4], ys[4];
-    Apply(w, b.left, b.top, &xs[0], &ys[0]);
-    Apply(w, b.right, b.top, &xs[1], &ys[1]);
-    Apply(w, b.left, b.bottom, &xs[2], &ys[2]);
-    Apply(w, b.right, b.bottom, &xs[3], &ys[3]);
-    box = MakeBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
-                  *std::max_element(ys, ys + 4), 1, *target);
+    box = MapBox(w, b.left, b.top, b.right, b.bottom, 1, *target);
   } else if (const GraphicsPath* path = region->Path()) {
     // Regions are not anti-aliased.
     const SmoothingMode saved = nSmoothing_;
@@ -956,16 +975,9 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region) {
     return Ok;  // empty
   }
   if (box.Empty()) return Ok;
-  bool brushOk = true;
   double m[6];
   std::copy(w, w + 6, m);
-  const ARGB solid = brush->GetType() == BrushTypeSolidColor ? static_cast<const SolidBrush*>(brush)->GetArgb() : 0;
-  const bool isSolid = brush->GetType() == BrushTypeSolidColor;
-  const bool ok = RunCairo(*target, target, box, *pCache_, isSolid ? &solid : nullptr, [&](cairo_t* cr, bool mask) {
-    if (!mask && !SetBrush(cr, brush, m)) {
-      brushOk = false;
-      return;
-    }
+  const Status status = RunWithBrush(target, box, *pCache_, brush, m, true, [&](cairo_t* cr) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     if (region->IsInfinite()) {
       cairo_paint(cr);
@@ -987,8 +999,7 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region) {
     }
     cairo_fill(cr);
   });
-  if (!brushOk) return SetStatus(InvalidParameter);
-  return ok ? Ok : SetStatus(GenericError);
+  return status == Ok ? Ok : SetStatus(status);
 }
 
 // --- text --------------------------------------------------------------
@@ -1024,31 +1035,14 @@ Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font,
   }
   // Device box of the glyphs.
   const RectF ink = t.InkBounds();
-  double xs[4], ys[4];
-  Apply(w, ink.X, ink.Y, &xs[0], &ys[0]);
-  Apply(w, ink.X + ink.Width, ink.Y, &xs[1], &ys[1]);
-  Apply(w, ink.X, ink.Y + ink.Height, &xs[2], &ys[2]);
-  Apply(w, ink.X + ink.Width, ink.Y + ink.Height, &xs[3], &ys[3]);
-  Box box = MakeBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4),
-                    *std::max_element(ys, ys + 4), 3, *target);
+  Box box = MapBox(w, ink.X, ink.Y, ink.X + ink.Width, ink.Y + ink.Height, 3, *target);
   if (t.HasClip()) {
     const RectF& c = t.Clip();
-    double cx[4], cy[4];
-    Apply(w, c.X, c.Y, &cx[0], &cy[0]);
-    Apply(w, c.X + c.Width, c.Y, &cx[1], &cy[1]);
-    Apply(w, c.X, c.Y + c.Height, &cx[2], &cy[2]);
-    Apply(w, c.X + c.Width, c.Y + c.Height, &cx[3], &cy[3]);
-    box = Intersect(box, MakeBox(*std::min_element(cx, cx + 4), *std::min_element(cy, cy + 4),
-                                 *std::max_element(cx, cx + 4), *std::max_element(cy, cy + 4), 0, *target));
+    box = Intersect(box, MapBox(w, c.X, c.Y, c.X + c.Width, c.Y + c.Height, 0, *target));
   }
   if (box.Empty()) return Ok;
-  bool brushOk = true;
   // Glyphs composite faster onto colour pixels than onto a coverage mask.
-  const bool ok = RunCairo(*target, target, box, *pCache_, nullptr, [&](cairo_t* cr, bool mask) {
-    if (!mask && !SetBrush(cr, brush, w)) {
-      brushOk = false;
-      return;
-    }
+  const Status status = RunWithBrush(target, box, *pCache_, brush, w, false, [&](cairo_t* cr) {
     if (translation) {
       if (t.HasClip()) {
         const RectF& c = t.Clip();
@@ -1068,8 +1062,7 @@ Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font,
     }
     t.Show(cr, t.OriginX(), t.OriginY());
   });
-  if (!brushOk) return SetStatus(InvalidParameter);
-  return ok ? Ok : SetStatus(GenericError);
+  return status == Ok ? Ok : SetStatus(status);
 }
 
 Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, const PointF& origin,
@@ -1284,15 +1277,8 @@ HDC Graphics::GetHDC() {
 
 void Graphics::ReleaseHDC(HDC /*hdc*/) {}
 
-Status Graphics::GetLastStatus() const {
-  const Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
+Status Graphics::GetLastStatus() const { return KyTakeLastStatus(lastResult_); }
 
-Status Graphics::SetStatus(Status s) const {
-  if (s != Ok) lastResult_ = s;
-  return s;
-}
+Status Graphics::SetStatus(Status s) const { return KyKeepStatus(lastResult_, s); }
 
 }  // namespace Gdiplus

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gdiplus/KyLastStatus.h"
 #include "platform/gdiplus/KyPathGeometry.h"
 #include "platform/gdiplus/KyTextEngine.h"
 #include "platform/gdiplus/Matrix.h"
@@ -397,15 +398,8 @@ Status GraphicsPath::GetLastPoint(PointF* point) const {
   return Ok;
 }
 
-Status GraphicsPath::GetLastStatus() const {
-  const Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
+Status GraphicsPath::GetLastStatus() const { return KyTakeLastStatus(lastResult_); }
 
-Status GraphicsPath::SetStatus(Status s) const {
-  if (s != Ok) lastResult_ = s;
-  return s;
-}
+Status GraphicsPath::SetStatus(Status s) const { return KyKeepStatus(lastResult_, s); }
 
 }  // namespace Gdiplus

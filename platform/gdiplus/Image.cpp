@@ -7,6 +7,7 @@
 #include "platform/gdi/KyGdiObject.h"
 #include "platform/gdiplus/ImageCodec.h"
 #include "platform/gdiplus/KyImageCodec.h"
+#include "platform/gdiplus/KyLastStatus.h"
 #include "platform/kernel/CodePage.h"
 
 namespace Gdiplus {
@@ -129,16 +130,9 @@ Status Image::Save(const WCHAR* filename, const CLSID* clsid, const EncoderParam
   return s == Ok ? Ok : SetStatus(s);
 }
 
-Status Image::GetLastStatus() const {
-  const Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
+Status Image::GetLastStatus() const { return KyTakeLastStatus(lastResult_); }
 
-Status Image::SetStatus(Status s) const {
-  if (s != Ok) lastResult_ = s;
-  return s;
-}
+Status Image::SetStatus(Status s) const { return KyKeepStatus(lastResult_, s); }
 
 void Bitmap::InitFromDecoded(std::shared_ptr<KyPixelBuffer> pixels, PixelFormat format) {
   pPixels_ = std::move(pixels);

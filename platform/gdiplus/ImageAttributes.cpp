@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/gdiplus/KyLastStatus.h"
+
 namespace Gdiplus {
 
 ImageAttributes* ImageAttributes::Clone() const {
@@ -31,15 +33,8 @@ Status ImageAttributes::ClearColorMatrix(ColorAdjustType /*type*/) {
   return Ok;
 }
 
-Status ImageAttributes::GetLastStatus() const {
-  const Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
+Status ImageAttributes::GetLastStatus() const { return KyTakeLastStatus(lastResult_); }
 
-Status ImageAttributes::SetStatus(Status s) const {
-  if (s != Ok) lastResult_ = s;
-  return s;
-}
+Status ImageAttributes::SetStatus(Status s) const { return KyKeepStatus(lastResult_, s); }
 
 }  // namespace Gdiplus

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/gdiplus/KyLastStatus.h"
+
 namespace Gdiplus {
 
 namespace {
@@ -157,15 +159,8 @@ BOOL Matrix::IsInvertible() const {
   return det != 0 && std::isfinite(det);
 }
 
-Status Matrix::GetLastStatus() const {
-  const Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
+Status Matrix::GetLastStatus() const { return KyTakeLastStatus(lastResult_); }
 
-Status Matrix::SetStatus(Status s) const {
-  if (s != Ok) lastResult_ = s;
-  return s;
-}
+Status Matrix::SetStatus(Status s) const { return KyKeepStatus(lastResult_, s); }
 
 }  // namespace Gdiplus

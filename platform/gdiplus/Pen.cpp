@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/gdiplus/KyLastStatus.h"
+
 namespace Gdiplus {
 
 Pen::Pen(const Color& color, REAL width) : clr_(color), fWidth_(width) {
@@ -125,15 +127,8 @@ std::vector<REAL> Pen::GetEffectiveDashes() const {
   }
 }
 
-Status Pen::GetLastStatus() const {
-  const Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
+Status Pen::GetLastStatus() const { return KyTakeLastStatus(lastResult_); }
 
-Status Pen::SetStatus(Status s) const {
-  if (s != Ok) lastResult_ = s;
-  return s;
-}
+Status Pen::SetStatus(Status s) const { return KyKeepStatus(lastResult_, s); }
 
 }  // namespace Gdiplus

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/KyGdiObject.h"
 #include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/KyLastStatus.h"
 
 namespace Gdiplus {
 
@@ -107,15 +108,8 @@ BOOL Region::IsEmpty(const Graphics* /*g*/) const {
   return TRUE;
 }
 
-Status Region::GetLastStatus() const {
-  const Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
+Status Region::GetLastStatus() const { return KyTakeLastStatus(lastResult_); }
 
-Status Region::SetStatus(Status s) const {
-  if (s != Ok) lastResult_ = s;
-  return s;
-}
+Status Region::SetStatus(Status s) const { return KyKeepStatus(lastResult_, s); }
 
 }  // namespace Gdiplus

@@ -1,5 +1,7 @@
 #include "platform/gdiplus/StringFormat.h"
 
+#include "platform/gdiplus/KyLastStatus.h"
+
 namespace Gdiplus {
 
 StringFormat::StringFormat(INT formatFlags, LANGID /*language*/) : nFlags_(formatFlags) {}
@@ -55,15 +57,8 @@ Status StringFormat::SetMeasurableCharacterRanges(INT count, const CharacterRang
   return Ok;
 }
 
-Status StringFormat::GetLastStatus() const {
-  const Status s = lastResult_;
-  lastResult_ = Ok;
-  return s;
-}
+Status StringFormat::GetLastStatus() const { return KyTakeLastStatus(lastResult_); }
 
-Status StringFormat::SetStatus(Status s) const {
-  if (s != Ok) lastResult_ = s;
-  return s;
-}
+Status StringFormat::SetStatus(Status s) const { return KyKeepStatus(lastResult_, s); }
 
 }  // namespace Gdiplus

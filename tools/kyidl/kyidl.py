@@ -182,6 +182,14 @@ class Library:
         return {i.name for i in self.interfaces}
 
     @property
+    def dual_interfaces(self):
+        return [i for i in self.interfaces if not i.dispatch_only]
+
+    @property
+    def event_interfaces(self):
+        return [i for i in self.interfaces if i.dispatch_only]
+
+    @property
     def enum_names(self):
         return {e[0] for e in self.enums}
 
@@ -458,9 +466,8 @@ def host_header(lib, prefix):
     w("struct %sInterfaces {" % lib.name)
     w("  template <class F>")
     w("  static void ForEach(F&& f) {")
-    for itf in lib.interfaces:
-        if not itf.dispatch_only:
-            w("    f(static_cast<%s*>(nullptr));" % itf.name)
+    for itf in lib.dual_interfaces:
+        w("    f(static_cast<%s*>(nullptr));" % itf.name)
     w("  }")
     w("};")
     return "\n".join(out) + "\n"
@@ -478,17 +485,13 @@ def server_header(lib, prefix):
     w('#include "platform/com/KyConnectionPoint.h"')
     w('#include "platform/com/KyDispatchTable.h"')
     w("")
-    for itf in lib.interfaces:
-        if itf.dispatch_only:
-            continue
+    for itf in lib.dual_interfaces:
         w("template <>")
         w("struct KyDispatchTableOf<%s> {" % itf.name)
         w("  static const KyDispatchTable& Get();")
         w("};")
     w("")
-    for itf in lib.interfaces:
-        if not itf.dispatch_only:
-            continue
+    for itf in lib.event_interfaces:
         w("// Fire_<event>: calls every sink connected to the %s point of T" % itf.name)
         w("// (T derives KyConnectionPointContainerImpl); the last sink's result, S_OK without sinks.")
         w("template <class T>")
@@ -592,9 +595,7 @@ def server_source(lib, prefix):
     w("")
     w("namespace {")
     w("")
-    for itf in lib.interfaces:
-        if itf.dispatch_only:
-            continue
+    for itf in lib.dual_interfaces:
         for m in itf.members:
             fn = "Thunk_%s_%s" % (itf.name, m.cpp_name())
             uses_args = bool(m.params)
@@ -657,9 +658,7 @@ def server_source(lib, prefix):
         w("")
     w("}  // namespace")
     w("")
-    for itf in lib.interfaces:
-        if itf.dispatch_only:
-            continue
+    for itf in lib.dual_interfaces:
         w("const KyDispatchTable& KyDispatchTableOf<%s>::Get() {" % itf.name)
         w("  static const KyDispatchTable table(kMembers_%s, %d);" % (itf.name, len(itf.members)))
         w("  return table;")

@@ -1,6 +1,7 @@
 // Host test fixture.
 #include "tests/com/host/KyComHostFixture.h"
 
+#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +46,15 @@ KyProcessResult KyRunProcess(const std::string& program, const std::vector<std::
 }
 
 KyProcessResult KyRunRegsvr(const std::vector<std::string>& args) { return KyRunProcess(KY_REGSVR_PATH, args); }
+
+HRESULT KyModuleCanUnloadNow() {
+  void* h = ::dlopen(KY_TEST_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD);
+  if (!h) return E_UNEXPECTED;
+  auto fn = reinterpret_cast<HRESULT (*)()>(::dlsym(h, "DllCanUnloadNow"));
+  const HRESULT hr = fn ? fn() : E_UNEXPECTED;
+  ::dlclose(h);
+  return hr;
+}
 
 void KyComHostTest::SetUp() {
   char pattern[] = "/tmp/kycom-host-XXXXXX";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/WinTypes.h"
 #include "platform/registry/KyRegistryKey.h"
 
 struct KyProcessResult {
@@ -18,6 +19,10 @@ struct KyProcessResult {
 // Runs a program with arguments (no shell) and waits for it.
 KyProcessResult KyRunProcess(const std::string& program, const std::vector<std::string>& args);
 KyProcessResult KyRunRegsvr(const std::vector<std::string>& args);
+
+// The module's DllCanUnloadNow, asked without loading it (E_UNEXPECTED when
+// it is not in the process).
+HRESULT KyModuleCanUnloadNow();
 
 class KyComHostTest : public ::testing::Test {
  protected:

@@ -10,20 +10,14 @@
 #include "platform/com/KyControlHost.h"
 #include "platform/window/WinUser.h"
 #include "tests/com/host/KyComHostFixture.h"
+#include "tests/com/host/KyCounterEventsSink.h"
 #include "tests/com/module/KyTestLib.h"
 
 namespace {
 
 // Counts the OnChanged events it hears and keeps their values.
-class ChangeSink : public CComObjectRoot, public _ICounterEvents {
+class ChangeSink : public KyCounterEventsSink {
  public:
-  using Interfaces = KyInterfaceList<_ICounterEvents, IDispatch>;
-  HRESULT GetTypeInfoCount(UINT* p) override {
-    *p = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
     if (id == ICounterEventsDispId::OnChanged && params->cArgs == 2) values.push_back(params->rgvarg[1].lVal);
     return S_OK;
@@ -35,15 +29,6 @@ std::u16string Log(ICounter* control) {
   KyTestBstr text;
   EXPECT_EQ(control->Describe(text.Out()), S_OK);
   return text.Text();
-}
-
-HRESULT ModuleCanUnloadNow() {
-  void* h = ::dlopen(KY_TEST_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD);
-  if (!h) return E_UNEXPECTED;
-  auto fn = reinterpret_cast<HRESULT (*)()>(::dlsym(h, "DllCanUnloadNow"));
-  const HRESULT hr = fn ? fn() : E_UNEXPECTED;
-  ::dlclose(h);
-  return hr;
 }
 
 class KyControlHostTest : public KyComHostTest {
@@ -118,7 +103,7 @@ TEST_F(KyControlHostTest, ActivatesTheControlInItsParentAndClosesIt) {
   EXPECT_EQ(host.GetControl(), nullptr);
   EXPECT_EQ(host.GetControlWindow(), nullptr);
   control.Release();
-  EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
+  EXPECT_EQ(KyModuleCanUnloadNow(), S_OK);
   EXPECT_EQ(host.Close(), S_OK);  // nothing hosted: nothing to do
 }
 
@@ -162,5 +147,5 @@ TEST_F(KyControlHostTest, RefusesWhatCannotBeHosted) {
   EXPECT_EQ(host.QueryControl(&none), E_UNEXPECTED);
   DWORD cookie;
   EXPECT_EQ(host.Advise(nullptr, DIID__ICounterEvents, &cookie), E_UNEXPECTED);
-  EXPECT_EQ(ModuleCanUnloadNow(), S_OK);  // every refused object is gone
+  EXPECT_EQ(KyModuleCanUnloadNow(), S_OK);  // every refused object is gone
 }

@@ -22,16 +22,6 @@ bool ModuleLoaded() {
   return h != nullptr;
 }
 
-// The module's DllCanUnloadNow, asked without loading it.
-HRESULT ModuleCanUnloadNow() {
-  void* h = ::dlopen(KY_TEST_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD);
-  if (!h) return E_UNEXPECTED;
-  auto fn = reinterpret_cast<HRESULT (*)()>(::dlsym(h, "DllCanUnloadNow"));
-  const HRESULT hr = fn ? fn() : E_UNEXPECTED;
-  ::dlclose(h);
-  return hr;
-}
-
 // An outer object that aggregates a Counter: its own identity, the inner
 // object's interfaces through the inner unknown.
 class Outer : public IUnknown {
@@ -198,19 +188,19 @@ TEST_F(KyCreationTest, ReferenceCountsReturnToZeroAndTheModuleUnloads) {
 
   CoFreeUnusedLibraries();  // an object is alive: the module stays
   EXPECT_TRUE(ModuleLoaded());
-  EXPECT_EQ(ModuleCanUnloadNow(), S_FALSE);
+  EXPECT_EQ(KyModuleCanUnloadNow(), S_FALSE);
   EXPECT_EQ(counter->Release(), 0u);
-  EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
+  EXPECT_EQ(KyModuleCanUnloadNow(), S_OK);
 
   // A class object held, and a server lock, keep it loaded too.
   IClassFactory* factory = nullptr;
   ASSERT_EQ(CoGetClassObject(CLSID_Counter, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                              reinterpret_cast<void**>(&factory)),
             S_OK);
-  EXPECT_EQ(ModuleCanUnloadNow(), S_FALSE);
+  EXPECT_EQ(KyModuleCanUnloadNow(), S_FALSE);
   EXPECT_EQ(factory->LockServer(TRUE), S_OK);
   factory->Release();
-  EXPECT_EQ(ModuleCanUnloadNow(), S_FALSE);
+  EXPECT_EQ(KyModuleCanUnloadNow(), S_FALSE);
   CoFreeUnusedLibraries();
   EXPECT_TRUE(ModuleLoaded());
   ASSERT_EQ(CoGetClassObject(CLSID_Counter, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
@@ -218,7 +208,7 @@ TEST_F(KyCreationTest, ReferenceCountsReturnToZeroAndTheModuleUnloads) {
             S_OK);
   EXPECT_EQ(factory->LockServer(FALSE), S_OK);
   factory->Release();
-  EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
+  EXPECT_EQ(KyModuleCanUnloadNow(), S_OK);
 
   CoFreeUnusedLibraries();
   EXPECT_FALSE(ModuleLoaded());
@@ -254,8 +244,8 @@ TEST_F(KyCreationTest, AggregatedCounterDelegatesToItsOuterObject) {
   counter->Release();
   EXPECT_EQ(outer.nRef_, 1u);
 
-  EXPECT_EQ(ModuleCanUnloadNow(), S_FALSE);
+  EXPECT_EQ(KyModuleCanUnloadNow(), S_FALSE);
   EXPECT_EQ(outer.pInner_->Release(), 0u);
   outer.pInner_ = nullptr;
-  EXPECT_EQ(ModuleCanUnloadNow(), S_OK);
+  EXPECT_EQ(KyModuleCanUnloadNow(), S_OK);
 }

@@ -5,11 +5,12 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/KyMemoryStream.h"
 #include "tests/com/host/KyComHostFixture.h"
+#include "tests/com/host/KyTestInvoke.h"
 #include "tests/com/module/KyTestLib.h"
 
 namespace {
 
-class KyDispatchTest : public KyComHostTest {
+class KyDispatchTest : public KyComHostTest, protected KyTestArg {
  protected:
   void SetUp() override {
     KyComHostTest::SetUp();
@@ -29,39 +30,9 @@ class KyDispatchTest : public KyComHostTest {
     EXPECT_EQ(dispatch_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK) << "name lookup";
     return id;
   }
-  // Invokes with the arguments in declaration order (packed last first here).
   HRESULT Call(DISPID id, WORD flags, std::vector<VARIANT> args, VARIANT* result, UINT* argErr = nullptr,
                EXCEPINFO* info = nullptr) {
-    std::vector<VARIANT> packed(args.rbegin(), args.rend());
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params = {packed.data(), nullptr, static_cast<UINT>(packed.size()), 0};
-    if (flags & DISPATCH_PROPERTYPUT) {
-      params.rgdispidNamedArgs = &named;
-      params.cNamedArgs = 1;
-    }
-    return dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, info, argErr);
-  }
-  static VARIANT Long(LONG v) {
-    VARIANT x;
-    VariantInit(&x);
-    x.vt = VT_I4;
-    x.lVal = v;
-    return x;
-  }
-  static VARIANT Real(double v) {
-    VARIANT x;
-    VariantInit(&x);
-    x.vt = VT_R8;
-    x.dblVal = v;
-    return x;
-  }
-  // The BSTR belongs to the test's holder.
-  static VARIANT Text(const KyTestBstr& s) {
-    VARIANT x;
-    VariantInit(&x);
-    x.vt = VT_BSTR;
-    x.bstrVal = s.Get();
-    return x;
+    return KyInvokeInOrder(dispatch_, id, flags, std::move(args), result, info, argErr);
   }
   LONG Count() {
     LONG n = -1;

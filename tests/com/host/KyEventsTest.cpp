@@ -7,6 +7,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/IConnectionPoint.h"
 #include "tests/com/host/KyComHostFixture.h"
+#include "tests/com/host/KyCounterEventsSink.h"
 #include "tests/com/module/KyTestLib.h"
 
 namespace {
@@ -18,16 +19,8 @@ struct Received {
 };
 
 // A host's event sink: records each call; optionally runs an action inside it.
-class Sink : public CComObjectRoot, public _ICounterEvents {
+class Sink : public KyCounterEventsSink {
  public:
-  using Interfaces = KyInterfaceList<_ICounterEvents, IDispatch>;
-
-  HRESULT GetTypeInfoCount(UINT* p) override {
-    *p = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
   HRESULT Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
                  UINT*) override {
     EXPECT_TRUE(IsEqualIID(riid, IID_NULL));

@@ -8,32 +8,13 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/registry/KyRegistrar.h"
+#include "tests/com/host/KyClassKeys.h"
 #include "tests/com/host/KyComHostFixture.h"
 #include "tests/com/module/KyTestLib.h"
 
 namespace {
 
 using KyRegistrationTest = KyComHostTest;
-
-std::string Value(const KyRegistryKey& root, const std::string& path, const std::string& name = "") {
-  const KyRegistryKey* key = root.Open("Software\\Classes\\" + path);
-  std::string v = "<no key>";
-  if (key && !key->GetValue(name, v)) v = "<no value>";
-  return v;
-}
-
-bool HasKey(const KyRegistryKey& root, const std::string& path) {
-  return root.Open("Software\\Classes\\" + path) != nullptr;
-}
-
-// Every key and value path below the class root, for comparing stores.
-void Collect(const KyRegistryKey& key, const std::string& path, std::vector<std::string>& out) {
-  for (const auto& [name, value] : key.Values()) out.push_back(path + " [" + name + "]=" + value);
-  for (const auto& [name, sub] : key.SubKeys()) {
-    out.push_back(path + "\\" + name);
-    Collect(*sub, path + "\\" + name, out);
-  }
-}
 
 }  // namespace
 
@@ -44,31 +25,31 @@ TEST_F(KyRegistrationTest, RegistrationWritesTheClassKeysOfTheModule) {
   char resolved[PATH_MAX];
   ASSERT_NE(::realpath(KY_TEST_MODULE_PATH, resolved), nullptr);
 
-  EXPECT_EQ(Value(root, "KyTest.Counter.1"), "Counter Class");
-  EXPECT_EQ(Value(root, "KyTest.Counter.1\\CLSID"), KyGuidToString(CLSID_Counter));
-  EXPECT_EQ(Value(root, "KyTest.Counter\\CurVer"), "KyTest.Counter.1");
-  EXPECT_EQ(Value(root, counter), "Counter Class");
-  EXPECT_EQ(Value(root, counter + "\\ProgID"), "KyTest.Counter.1");
-  EXPECT_EQ(Value(root, counter + "\\VersionIndependentProgID"), "KyTest.Counter");
-  EXPECT_TRUE(HasKey(root, counter + "\\Programmable"));
-  EXPECT_EQ(Value(root, counter + "\\InprocServer32"), resolved);
-  EXPECT_EQ(Value(root, counter + "\\InprocServer32", "ThreadingModel"), "Apartment");
-  EXPECT_EQ(Value(root, counter + "\\TypeLib"), KyGuidToString(LIBID_KyTestLib));
+  EXPECT_EQ(KyClassValue(root, "KyTest.Counter.1"), "Counter Class");
+  EXPECT_EQ(KyClassValue(root, "KyTest.Counter.1\\CLSID"), KyGuidToString(CLSID_Counter));
+  EXPECT_EQ(KyClassValue(root, "KyTest.Counter\\CurVer"), "KyTest.Counter.1");
+  EXPECT_EQ(KyClassValue(root, counter), "Counter Class");
+  EXPECT_EQ(KyClassValue(root, counter + "\\ProgID"), "KyTest.Counter.1");
+  EXPECT_EQ(KyClassValue(root, counter + "\\VersionIndependentProgID"), "KyTest.Counter");
+  EXPECT_TRUE(KyHasClassKey(root, counter + "\\Programmable"));
+  EXPECT_EQ(KyClassValue(root, counter + "\\InprocServer32"), resolved);
+  EXPECT_EQ(KyClassValue(root, counter + "\\InprocServer32", "ThreadingModel"), "Apartment");
+  EXPECT_EQ(KyClassValue(root, counter + "\\TypeLib"), KyGuidToString(LIBID_KyTestLib));
 
   // A class without ProgIDs has its class key only, with a version.
   const std::string token = "CLSID\\" + KyGuidToString(CLSID_Token);
-  EXPECT_EQ(Value(root, token), "Token Class");
-  EXPECT_EQ(Value(root, token + "\\Version"), "1.0");
-  EXPECT_FALSE(HasKey(root, "KyTest.Token"));
-  EXPECT_FALSE(HasKey(root, token + "\\ProgID"));
+  EXPECT_EQ(KyClassValue(root, token), "Token Class");
+  EXPECT_EQ(KyClassValue(root, token + "\\Version"), "1.0");
+  EXPECT_FALSE(KyHasClassKey(root, "KyTest.Token"));
+  EXPECT_FALSE(KyHasClassKey(root, token + "\\ProgID"));
   // A described-only class is not registered at all.
-  EXPECT_FALSE(HasKey(root, "CLSID\\" + KyGuidToString(CLSID_Hidden)));
-  EXPECT_FALSE(HasKey(root, "KyTest.Hidden"));
+  EXPECT_FALSE(KyHasClassKey(root, "CLSID\\" + KyGuidToString(CLSID_Hidden)));
+  EXPECT_FALSE(KyHasClassKey(root, "KyTest.Hidden"));
 
   const std::string appid = KyGuidToString(APPID_KyTestLib);
-  EXPECT_EQ(Value(root, "AppID\\" + appid), "KyTestModule");
-  EXPECT_EQ(Value(root, "AppID\\KyTestModule.DLL", "AppID"), appid);
-  EXPECT_EQ(Value(root, "TypeLib\\" + KyGuidToString(LIBID_KyTestLib) + "\\1.0"), "Ky test library");
+  EXPECT_EQ(KyClassValue(root, "AppID\\" + appid), "KyTestModule");
+  EXPECT_EQ(KyClassValue(root, "AppID\\KyTestModule.DLL", "AppID"), appid);
+  EXPECT_EQ(KyClassValue(root, "TypeLib\\" + KyGuidToString(LIBID_KyTestLib) + "\\1.0"), "Ky test library");
 
   // Nothing went to the user's store.
   KyRegistryKey user;
@@ -84,7 +65,7 @@ TEST_F(KyRegistrationTest, UnregistrationLeavesNoKeyOfTheModule) {
   KyRegistryKey root;
   LoadMachine(root);
   std::vector<std::string> left;
-  Collect(root, "", left);
+  KyCollectKeys(root, "", left);
   // Only the shared containers stay, empty.
   EXPECT_EQ(left, (std::vector<std::string>{"\\Software", "\\Software\\Classes", "\\Software\\Classes\\AppID",
                                             "\\Software\\Classes\\CLSID", "\\Software\\Classes\\TypeLib"}));
@@ -105,12 +86,12 @@ TEST_F(KyRegistrationTest, RegistrationKeepsKeysOfOtherModules) {
   ASSERT_EQ(KyRunRegsvr({KY_TEST_MODULE_PATH}).nExitCode, 0);
   KyRegistryKey root;
   LoadMachine(root);
-  EXPECT_EQ(Value(root, "CLSID\\{00000000-1111-2222-3333-444444444444}"), "Other");
+  EXPECT_EQ(KyClassValue(root, "CLSID\\{00000000-1111-2222-3333-444444444444}"), "Other");
   // ForceRemove made the class key anew.
-  EXPECT_FALSE(HasKey(root, "CLSID\\" + KyGuidToString(CLSID_Counter) + "\\Stale"));
+  EXPECT_FALSE(KyHasClassKey(root, "CLSID\\" + KyGuidToString(CLSID_Counter) + "\\Stale"));
   ASSERT_EQ(KyRunRegsvr({"-u", KY_TEST_MODULE_PATH}).nExitCode, 0);
   LoadMachine(root);
-  EXPECT_EQ(Value(root, "CLSID\\{00000000-1111-2222-3333-444444444444}"), "Other");
+  EXPECT_EQ(KyClassValue(root, "CLSID\\{00000000-1111-2222-3333-444444444444}"), "Other");
 }
 
 TEST_F(KyRegistrationTest, InstallForTheUserWritesTheUserRootOnly) {
@@ -123,15 +104,15 @@ TEST_F(KyRegistrationTest, InstallForTheUserWritesTheUserRootOnly) {
   KyRegistryKey user, machine;
   LoadUser(user);
   LoadMachine(machine);
-  EXPECT_EQ(Value(user, "KyTest.Counter\\CLSID"), KyGuidToString(CLSID_Counter));
-  EXPECT_FALSE(HasKey(machine, "KyTest.Counter"));
+  EXPECT_EQ(KyClassValue(user, "KyTest.Counter\\CLSID"), KyGuidToString(CLSID_Counter));
+  EXPECT_FALSE(KyHasClassKey(machine, "KyTest.Counter"));
   CComPtr<ICounter> counter;
   EXPECT_EQ(counter.CoCreateInstance(u"KyTest.Counter"), S_OK);
   counter.Release();
   ASSERT_EQ(install(FALSE, u"user"), S_OK);
   LoadUser(user);
-  EXPECT_FALSE(HasKey(user, "KyTest.Counter"));
-  EXPECT_FALSE(HasKey(user, "CLSID\\" + KyGuidToString(CLSID_Counter)));
+  EXPECT_FALSE(KyHasClassKey(user, "KyTest.Counter"));
+  EXPECT_FALSE(KyHasClassKey(user, "CLSID\\" + KyGuidToString(CLSID_Counter)));
   ::dlclose(module);
 }
 

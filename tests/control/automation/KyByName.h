@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/com/IDispatch.h"
-#include "tests/com/host/KyComHostFixture.h"
+#include "tests/com/host/KyTestInvoke.h"
 
-class KyByName {
+class KyByName : public KyTestArg {
  public:
   explicit KyByName(IUnknown* object) {
     if (object) object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&pDispatch_));
@@ -31,51 +31,13 @@ class KyByName {
   }
   HRESULT Call(const char16_t* name, WORD flags, std::vector<VARIANT> args, VARIANT* result) const {
     if (!pDispatch_) return E_NOINTERFACE;
-    std::vector<VARIANT> packed(args.rbegin(), args.rend());
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params = {packed.data(), nullptr, static_cast<UINT>(packed.size()), 0};
-    if (flags & DISPATCH_PROPERTYPUT) {
-      params.rgdispidNamedArgs = &named;
-      params.cNamedArgs = 1;
-    }
-    return pDispatch_->Invoke(IdOf(name), IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, nullptr, nullptr);
+    return KyInvokeInOrder(pDispatch_, IdOf(name), flags, std::move(args), result);
   }
   HRESULT Method(const char16_t* name, std::vector<VARIANT> args, VARIANT* result = nullptr) const {
     return Call(name, DISPATCH_METHOD, std::move(args), result);
   }
   HRESULT Get(const char16_t* name, VARIANT* result) const { return Call(name, DISPATCH_PROPERTYGET, {}, result); }
   HRESULT Put(const char16_t* name, VARIANT value) const { return Call(name, DISPATCH_PROPERTYPUT, {value}, nullptr); }
-
-  static VARIANT Long(LONG v) {
-    VARIANT x;
-    VariantInit(&x);
-    x.vt = VT_I4;
-    x.lVal = v;
-    return x;
-  }
-  static VARIANT Real(double v) {
-    VARIANT x;
-    VariantInit(&x);
-    x.vt = VT_R8;
-    x.dblVal = v;
-    return x;
-  }
-  // The BSTR stays the holder's.
-  static VARIANT Text(const KyTestBstr& s) {
-    VARIANT x;
-    VariantInit(&x);
-    x.vt = VT_BSTR;
-    x.bstrVal = s.Get();
-    return x;
-  }
-  // The object stays the caller's.
-  static VARIANT Object(IDispatch* p) {
-    VARIANT x;
-    VariantInit(&x);
-    x.vt = VT_DISPATCH;
-    x.pdispVal = p;
-    return x;
-  }
 
  private:
   IDispatch* pDispatch_ = nullptr;

@@ -10,19 +10,9 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/KyUtf.h"
 #include "tests/com/host/KyComHostFixture.h"
+#include "tests/control/server/KyServedClasses.h"
 
 namespace {
-
-struct KyServedClass {
-  const char* pszName;
-  const CLSID* pclsid;
-};
-
-const KyServedClass kServedClasses[] = {
-#define KY_OBJECT_CLASS(Name) {#Name, &CLSID_##Name},
-#include "control/server/KyObjectMap.def"
-#undef KY_OBJECT_CLASS
-};
 
 using KyServedClassTest = KyComHostTest;
 

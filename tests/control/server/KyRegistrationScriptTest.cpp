@@ -12,6 +12,7 @@
 
 #include "control/KyMapLibServer.h"
 #include "platform/registry/KyRegistrar.h"
+#include "tests/com/host/KyClassKeys.h"
 
 namespace {
 
@@ -103,22 +104,6 @@ const KyCoclassCase kCoclasses[] = {
 
 const char kModule[] = "/opt/ky/libBrellin-Ky.so";
 
-std::string Value(const KyRegistryKey& root, const std::string& path, const std::string& name = "") {
-  const KyRegistryKey* key = root.Open("Software\\Classes\\" + path);
-  std::string v = "<no key>";
-  if (key && !key->GetValue(name, v)) v = "<no value>";
-  return v;
-}
-
-// Every key and value below key, one line each.
-void Collect(const KyRegistryKey& key, const std::string& path, std::vector<std::string>& out) {
-  for (const auto& [name, value] : key.Values()) out.push_back(path + " [" + name + "]=" + value);
-  for (const auto& [name, sub] : key.SubKeys()) {
-    out.push_back(path + "\\" + name);
-    Collect(*sub, path + "\\" + name, out);
-  }
-}
-
 }  // namespace
 
 TEST(KyRegistrationScriptTest, EveryCoclassRegistersAsTheTypeLibrarySays) {
@@ -157,25 +142,25 @@ TEST(KyRegistrationScriptTest, EveryCoclassRegistersAsTheTypeLibrarySays) {
                        prog + "\\CLSID []=" + KyGuidToString(*c.info.pclsid), prog + "\\CurVer",
                        prog + "\\CurVer []=KyMap." + name + ".1", prog + ".1", prog + ".1 []=" + name + " Class",
                        prog + ".1\\CLSID", prog + ".1\\CLSID []=" + KyGuidToString(*c.info.pclsid)});
-      EXPECT_EQ(Value(root, key + "\\ProgID"), "KyMap." + name + ".1");
-      EXPECT_EQ(Value(root, key + "\\VersionIndependentProgID"), "KyMap." + name);
+      EXPECT_EQ(KyClassValue(root, key + "\\ProgID"), "KyMap." + name + ".1");
+      EXPECT_EQ(KyClassValue(root, key + "\\VersionIndependentProgID"), "KyMap." + name);
     }
-    EXPECT_NE(Value(root, key + "\\Programmable"), "<no key>");
-    EXPECT_EQ(Value(root, key + "\\InprocServer32"), kModule);
-    EXPECT_EQ(Value(root, key + "\\InprocServer32", "ThreadingModel"), "Apartment");
-    EXPECT_EQ(Value(root, key + "\\TypeLib"), libid);
-    EXPECT_EQ(Value(root, key + "\\Version"), c.kind == KyKind::kPlain ? "<no key>" : "1.0");
+    EXPECT_NE(KyClassValue(root, key + "\\Programmable"), "<no key>");
+    EXPECT_EQ(KyClassValue(root, key + "\\InprocServer32"), kModule);
+    EXPECT_EQ(KyClassValue(root, key + "\\InprocServer32", "ThreadingModel"), "Apartment");
+    EXPECT_EQ(KyClassValue(root, key + "\\TypeLib"), libid);
+    EXPECT_EQ(KyClassValue(root, key + "\\Version"), c.kind == KyKind::kPlain ? "<no key>" : "1.0");
     if (c.kind == KyKind::kControl) {
-      EXPECT_EQ(Value(root, key, "AppID"), appid);
-      EXPECT_NE(Value(root, key + "\\Control"), "<no key>");
-      EXPECT_EQ(Value(root, key + "\\ToolboxBitmap32"), std::string(kModule) + ", 102");
-      EXPECT_EQ(Value(root, key + "\\MiscStatus"), "0");
-      EXPECT_EQ(Value(root, key + "\\MiscStatus\\1"), "131473");
+      EXPECT_EQ(KyClassValue(root, key, "AppID"), appid);
+      EXPECT_NE(KyClassValue(root, key + "\\Control"), "<no key>");
+      EXPECT_EQ(KyClassValue(root, key + "\\ToolboxBitmap32"), std::string(kModule) + ", 102");
+      EXPECT_EQ(KyClassValue(root, key + "\\MiscStatus"), "0");
+      EXPECT_EQ(KyClassValue(root, key + "\\MiscStatus\\1"), "131473");
     }
 
     // Nothing else: the class root holds the class key and the ProgIDs only.
     std::vector<std::string> written;
-    Collect(root, "", written);
+    KyCollectKeys(root, "", written);
     std::vector<std::string> outside;
     for (const std::string& line : written) {
       const bool known = line.rfind("\\Software\\Classes\\" + key, 0) == 0 ||
@@ -188,7 +173,7 @@ TEST(KyRegistrationScriptTest, EveryCoclassRegistersAsTheTypeLibrarySays) {
 
     ASSERT_TRUE(registrar.Apply(c.info.pszScript, false, root)) << registrar.GetLastError();
     written.clear();
-    Collect(root, "", written);
+    KyCollectKeys(root, "", written);
     EXPECT_EQ(written, (std::vector<std::string>{"\\Software", "\\Software\\Classes", "\\Software\\Classes\\CLSID"}));
   }
 }

@@ -14,47 +14,13 @@
 #include "platform/com/ComRuntime.h"
 #include "platform/com/IClassFactory.h"
 #include "platform/com/KyUtf.h"
+#include "tests/com/host/KyClassKeys.h"
 #include "tests/com/host/KyComHostFixture.h"
+#include "tests/control/server/KyServedClasses.h"
 
 namespace {
 
-struct KyServedClass {
-  const char* pszName;
-  const CLSID* pclsid;
-};
-
-// The classes of the object map, as the server module lists them.
-const KyServedClass kServedClasses[] = {
-#define KY_OBJECT_CLASS(Name) {#Name, &CLSID_##Name},
-#include "control/server/KyObjectMap.def"
-#undef KY_OBJECT_CLASS
-};
-
 using KyServerRegistrationTest = KyComHostTest;
-
-// The name a class registers under (its ProgIDs and description): the
-// coclass's own, but the control's is KyMapControl.
-std::string RegName(const std::string& coclass) { return coclass == "Ky" ? "KyMapControl" : coclass; }
-
-std::string Value(const KyRegistryKey& root, const std::string& path, const std::string& name = "") {
-  const KyRegistryKey* key = root.Open("Software\\Classes\\" + path);
-  std::string v = "<no key>";
-  if (key && !key->GetValue(name, v)) v = "<no value>";
-  return v;
-}
-
-bool HasKey(const KyRegistryKey& root, const std::string& path) {
-  return root.Open("Software\\Classes\\" + path) != nullptr;
-}
-
-// Every key and value below root, one line each, for comparing stores.
-void Collect(const KyRegistryKey& key, const std::string& path, std::vector<std::string>& out) {
-  for (const auto& [name, value] : key.Values()) out.push_back(path + " [" + name + "]=" + value);
-  for (const auto& [name, sub] : key.SubKeys()) {
-    out.push_back(path + "\\" + name);
-    Collect(*sub, path + "\\" + name, out);
-  }
-}
 
 // The module's own entry points, loaded beside the runtime's copy (the same
 // handle once the runtime has loaded it).
@@ -86,23 +52,23 @@ TEST_F(KyServerRegistrationTest, EveryServedClassIsRegisteredUnderItsProgIdsAndC
 
   for (const KyServedClass& c : kServedClasses) {
     SCOPED_TRACE(c.pszName);
-    const std::string name = RegName(c.pszName);
+    const std::string name = KyRegName(c);
     const std::string clsid = KyGuidToString(*c.pclsid);
     for (const std::string& progId : {"KyMap." + name + ".1", "KyMap." + name}) {
       CLSID found = CLSID_NULL;
       EXPECT_EQ(CLSIDFromProgID(KyUtf8ToUtf16(progId).c_str(), &found), S_OK) << progId;
       EXPECT_TRUE(IsEqualCLSID(found, *c.pclsid)) << progId;
-      EXPECT_EQ(Value(root, progId), name + " Class");
+      EXPECT_EQ(KyClassValue(root, progId), name + " Class");
     }
-    EXPECT_EQ(Value(root, "KyMap." + name + "\\CurVer"), "KyMap." + name + ".1");
+    EXPECT_EQ(KyClassValue(root, "KyMap." + name + "\\CurVer"), "KyMap." + name + ".1");
     const std::string key = "CLSID\\" + clsid;
-    EXPECT_EQ(Value(root, key), name + " Class");
-    EXPECT_EQ(Value(root, key + "\\ProgID"), "KyMap." + name + ".1");
-    EXPECT_EQ(Value(root, key + "\\VersionIndependentProgID"), "KyMap." + name);
-    EXPECT_TRUE(HasKey(root, key + "\\Programmable"));
-    EXPECT_EQ(Value(root, key + "\\InprocServer32"), module);
-    EXPECT_EQ(Value(root, key + "\\InprocServer32", "ThreadingModel"), "Apartment");
-    EXPECT_EQ(Value(root, key + "\\TypeLib"), libid);
+    EXPECT_EQ(KyClassValue(root, key), name + " Class");
+    EXPECT_EQ(KyClassValue(root, key + "\\ProgID"), "KyMap." + name + ".1");
+    EXPECT_EQ(KyClassValue(root, key + "\\VersionIndependentProgID"), "KyMap." + name);
+    EXPECT_TRUE(KyHasClassKey(root, key + "\\Programmable"));
+    EXPECT_EQ(KyClassValue(root, key + "\\InprocServer32"), module);
+    EXPECT_EQ(KyClassValue(root, key + "\\InprocServer32", "ThreadingModel"), "Apartment");
+    EXPECT_EQ(KyClassValue(root, key + "\\TypeLib"), libid);
 
     // The class object serves it.
     CComPtr<IDispatch> object;
@@ -110,9 +76,9 @@ TEST_F(KyServerRegistrationTest, EveryServedClassIsRegisteredUnderItsProgIdsAndC
   }
 
   const std::string appid = KyGuidToString(APPID_KyMapLib);
-  EXPECT_EQ(Value(root, "AppID\\" + appid), "Brellin-Ky");
-  EXPECT_EQ(Value(root, "AppID\\Brellin-Ky.DLL", "AppID"), appid);
-  EXPECT_EQ(Value(root, "TypeLib\\" + libid + "\\1.0"), "Brellin-Ky");
+  EXPECT_EQ(KyClassValue(root, "AppID\\" + appid), "Brellin-Ky");
+  EXPECT_EQ(KyClassValue(root, "AppID\\Brellin-Ky.DLL", "AppID"), appid);
+  EXPECT_EQ(KyClassValue(root, "TypeLib\\" + libid + "\\1.0"), "Brellin-Ky");
 
   KyRegistryKey user;
   LoadUser(user);
@@ -126,13 +92,13 @@ TEST_F(KyServerRegistrationTest, UnregistrationLeavesNoKeyOfTheModule) {
   KyRegistryKey root;
   LoadMachine(root);
   std::vector<std::string> left;
-  Collect(root, "", left);
+  KyCollectKeys(root, "", left);
   // Only the shared containers stay, empty.
   EXPECT_EQ(left, (std::vector<std::string>{"\\Software", "\\Software\\Classes", "\\Software\\Classes\\AppID",
                                             "\\Software\\Classes\\CLSID", "\\Software\\Classes\\TypeLib"}));
   for (const KyServedClass& c : kServedClasses) {
     CLSID clsid;
-    const std::string progId = "KyMap." + RegName(c.pszName);
+    const std::string progId = "KyMap." + KyRegName(c);
     EXPECT_EQ(CLSIDFromProgID(KyUtf8ToUtf16(progId).c_str(), &clsid), REGDB_E_CLASSNOTREG) << progId;
   }
 }
@@ -142,7 +108,7 @@ TEST_F(KyServerRegistrationTest, InstallForTheUserWritesOnlyTheUserRoot) {
   KyRegistryKey machineBefore;
   LoadMachine(machineBefore);
   std::vector<std::string> before;
-  Collect(machineBefore, "", before);
+  KyCollectKeys(machineBefore, "", before);
 
   KyModuleEntries module;
   auto* install = module.Get<HRESULT(BOOL, LPCOLESTR)>("DllInstall");
@@ -153,11 +119,11 @@ TEST_F(KyServerRegistrationTest, InstallForTheUserWritesOnlyTheUserRoot) {
   LoadUser(user);
   LoadMachine(machine);
   std::vector<std::string> after;
-  Collect(machine, "", after);
+  KyCollectKeys(machine, "", after);
   EXPECT_EQ(after, before);
   for (const KyServedClass& c : kServedClasses) {
-    EXPECT_EQ(Value(user, "KyMap." + RegName(c.pszName) + "\\CLSID"), KyGuidToString(*c.pclsid)) << c.pszName;
-    EXPECT_TRUE(HasKey(user, "CLSID\\" + KyGuidToString(*c.pclsid))) << c.pszName;
+    EXPECT_EQ(KyClassValue(user, "KyMap." + KyRegName(c) + "\\CLSID"), KyGuidToString(*c.pclsid)) << c.pszName;
+    EXPECT_TRUE(KyHasClassKey(user, "CLSID\\" + KyGuidToString(*c.pclsid))) << c.pszName;
   }
   CComPtr<ICoordinate> coordinate;
   EXPECT_EQ(coordinate.CoCreateInstance(u"KyMap.Coordinate"), S_OK);
@@ -166,7 +132,7 @@ TEST_F(KyServerRegistrationTest, InstallForTheUserWritesOnlyTheUserRoot) {
   ASSERT_EQ(install(FALSE, u"USER"), S_OK);
   LoadUser(user);
   std::vector<std::string> left;
-  Collect(user, "", left);
+  KyCollectKeys(user, "", left);
   EXPECT_EQ(left, (std::vector<std::string>{"\\Software", "\\Software\\Classes", "\\Software\\Classes\\AppID",
                                             "\\Software\\Classes\\CLSID", "\\Software\\Classes\\TypeLib"}));
 }
@@ -188,8 +154,8 @@ TEST_F(KyServerRegistrationTest, DescribedOnlyClassesCannotBeCreated) {
     EXPECT_EQ(p, nullptr);
     EXPECT_EQ(CoCreateInstance(c.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), REGDB_E_CLASSNOTREG);
     EXPECT_EQ(p, nullptr);
-    EXPECT_FALSE(HasKey(root, "CLSID\\" + KyGuidToString(c.clsid)));
-    EXPECT_FALSE(HasKey(root, std::string("KyMap.") + c.name));
+    EXPECT_FALSE(KyHasClassKey(root, "CLSID\\" + KyGuidToString(c.clsid)));
+    EXPECT_FALSE(KyHasClassKey(root, std::string("KyMap.") + c.name));
   }
 }
 

@@ -16,27 +16,13 @@
 #include "engine/symbols/KyLineSymbol.h"
 #include "engine/symbols/KySymbolSet.h"
 #include "engine/symbols/KyTextSymbol.h"
+#include "tests/engine/symbols/KyCountingPointSymbol.h"
 
 namespace {
 
 class KyEngineElementStyleTest : public ::testing::Test {
  protected:
   void SetUp() override { KyEngineElementStyle::Install(); }
-};
-
-// Counts destructions, to show that the element frees its symbols once.
-class CountingPointSymbol : public KyPointSymbol {
- public:
-  explicit CountingPointSymbol(int* deletions) : KyPointSymbol(kCircle), pDeletions_(deletions) {}
-  ~CountingPointSymbol() override { ++*pDeletions_; }
-  CountingPointSymbol* Clone() const override { return new CountingPointSymbol(pDeletions_); }
-  void Draw(KyDrawingSurface*, double, double, const KyViewTransform*, KyClipper*, const bool*) override {}
-  void SetSize(std::int32_t) override {}
-  std::int32_t GetSize() const override { return 0; }
-  void CopyFrom(const KyPointSymbol*) override {}
-
- private:
-  int* pDeletions_;
 };
 
 std::unique_ptr<KyGraphicElement> MakeKind(int type) {
@@ -144,7 +130,7 @@ TEST_F(KyEngineElementStyleTest, ElementsFreeTheirSymbolsOnce) {
   int deletions = 0;
   {
     KyPolygonGraphicElement e(1);
-    e.GetSymbolSet()->SetPointSymbol(new CountingPointSymbol(&deletions));
+    e.GetSymbolSet()->SetPointSymbol(new KyCountingPointSymbol(&deletions));
     std::unique_ptr<KyGraphicElement> copy(e.Clone(2));
     EXPECT_EQ(deletions, 0);
     copy.reset();

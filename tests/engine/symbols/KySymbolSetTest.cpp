@@ -14,23 +14,9 @@
 #include "engine/symbols/KySymbolSet.h"
 #include "engine/symbols/KySymbolSetMap.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "tests/engine/symbols/KyCountingPointSymbol.h"
 
 namespace {
-
-// A point symbol that counts its destructions, to show who deletes it.
-class CountingPointSymbol : public KyPointSymbol {
- public:
-  explicit CountingPointSymbol(int* deletions) : KyPointSymbol(kCircle), pDeletions_(deletions) {}
-  ~CountingPointSymbol() override { ++*pDeletions_; }
-  CountingPointSymbol* Clone() const override { return new CountingPointSymbol(pDeletions_); }
-  void Draw(KyDrawingSurface*, double, double, const KyViewTransform*, KyClipper*, const bool*) override {}
-  void SetSize(std::int32_t) override {}
-  std::int32_t GetSize() const override { return 0; }
-  void CopyFrom(const KyPointSymbol*) override {}
-
- private:
-  int* pDeletions_;
-};
 
 TEST(KySymbolSet, DefaultsAreAFivePixelCircleOrangeLineAndPaleYellowFill) {
   KySymbolSet set;
@@ -54,13 +40,13 @@ TEST(KySymbolSet, SetPointSymbolDeletesOnlyTheSymbolItReplaces) {
   int deletions = 0;
   {
     KySymbolSet set;
-    auto* first = new CountingPointSymbol(&deletions);
+    auto* first = new KyCountingPointSymbol(&deletions);
     set.SetPointSymbol(first);
     set.SetPointSymbol(first);  // the same symbol again: kept, not deleted
     set.SetPointSymbol(nullptr);
     EXPECT_EQ(deletions, 0);
     EXPECT_EQ(set.GetPointSymbol(), first);
-    set.SetPointSymbol(new CountingPointSymbol(&deletions));
+    set.SetPointSymbol(new KyCountingPointSymbol(&deletions));
     EXPECT_EQ(deletions, 1);
   }
   EXPECT_EQ(deletions, 2);  // the set deleted the last one
@@ -84,7 +70,7 @@ TEST(KySymbolSetMap, DeletesEachSymbolOnceThroughItsSet) {
   {
     KySymbolSetMap map;
     auto* set = new KySymbolSet;
-    set->SetPointSymbol(new CountingPointSymbol(&deletions));
+    set->SetPointSymbol(new KyCountingPointSymbol(&deletions));
     ASSERT_TRUE(map.AddDefault(set));
   }
   EXPECT_EQ(deletions, 1);

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/WinGdi.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "tests/platform/gdi/KyDibInfo.h"
 
 namespace {
 
@@ -16,13 +17,7 @@ struct Dib {
   int width, height, bpp, stride;
 
   Dib(int w, int h, int bitsPerPixel, bool bottomUp = true) : width(w), height(h), bpp(bitsPerPixel) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = bottomUp ? h : -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = KyDibInfo(w, bottomUp ? h : -h, bitsPerPixel);
     dc = CreateCompatibleDC(nullptr);
     void* p = nullptr;
     bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &p, nullptr, 0);
@@ -79,12 +74,7 @@ TEST(WinGdiTest, DibSectionsHaveThePlatformLayout) {
 }
 
 TEST(WinGdiTest, CreateDibSectionRefusesWhatItCannotMake) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 4;
-  info.bmiHeader.biHeight = 4;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
+  const BITMAPINFO info = KyDibInfo(4, 4, 24);
   void* bits = reinterpret_cast<void*>(1);
   for (auto mutate :
        {+[](BITMAPINFOHEADER& h) { h.biWidth = 0; }, +[](BITMAPINFOHEADER& h) { h.biHeight = 0; },
@@ -118,12 +108,7 @@ TEST(WinGdiTest, StretchDibitsCopiesOneToOneCountingBottomUpRowsFromTheBottom) {
   std::vector<BYTE> bits(8 * 2, 0);
   bits[0] = 0x11;      // bottom-left blue
   bits[8 + 2] = 0x22;  // top-left red
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 2;
-  info.bmiHeader.biHeight = 2;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
+  const BITMAPINFO info = KyDibInfo(2, 2, 24);
   EXPECT_EQ(StretchDIBits(dst.dc, 1, 1, 2, 2, 0, 0, 2, 2, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY), 2);
   EXPECT_EQ(dst.At(1, 1), 0x220000u);
   EXPECT_EQ(dst.At(1, 2), 0x000011u);

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/WinGdi.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "tests/platform/gdi/KyDibInfo.h"
 #include "tests/support/KyVisualTest.h"
 
 using namespace Gdiplus;
@@ -19,12 +20,7 @@ namespace {
 class Canvas {
  public:
   Canvas(int w, int h, int bpp = 24) : w_(w), h_(h), bpp_(bpp) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(bpp);
+    const BITMAPINFO info = KyDibInfo(w, h, bpp);
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
     SelectObject(dc_, bitmap_);
