@@ -2,8 +2,6 @@
 // for the tests that go over every one.
 #pragma once
 
-#include <string>
-
 #include "control/KyMapLib.h"
 
 struct KyServedClass {
@@ -16,10 +14,3 @@ inline const KyServedClass kServedClasses[] = {
 #include "control/server/KyObjectMap.def"
 #undef KY_OBJECT_CLASS
 };
-
-// The name a class registers under (its ProgIDs and description): the
-// coclass's own, but the control's is KyMapControl.
-inline std::string KyRegName(const KyServedClass& c) {
-  const std::string name = c.pszName;
-  return name == "Ky" ? "KyMapControl" : name;
-}

@@ -22,6 +22,10 @@ namespace {
 
 using KyServerRegistrationTest = KyComHostTest;
 
+// The name a class registers under (its ProgIDs and description): the
+// coclass's own, but the control's is KyMapControl.
+std::string RegName(const std::string& coclass) { return coclass == "Ky" ? "KyMapControl" : coclass; }
+
 // The module's own entry points, loaded beside the runtime's copy (the same
 // handle once the runtime has loaded it).
 class KyModuleEntries {
@@ -52,7 +56,7 @@ TEST_F(KyServerRegistrationTest, EveryServedClassIsRegisteredUnderItsProgIdsAndC
 
   for (const KyServedClass& c : kServedClasses) {
     SCOPED_TRACE(c.pszName);
-    const std::string name = KyRegName(c);
+    const std::string name = RegName(c.pszName);
     const std::string clsid = KyGuidToString(*c.pclsid);
     for (const std::string& progId : {"KyMap." + name + ".1", "KyMap." + name}) {
       CLSID found = CLSID_NULL;
@@ -98,7 +102,7 @@ TEST_F(KyServerRegistrationTest, UnregistrationLeavesNoKeyOfTheModule) {
                                             "\\Software\\Classes\\CLSID", "\\Software\\Classes\\TypeLib"}));
   for (const KyServedClass& c : kServedClasses) {
     CLSID clsid;
-    const std::string progId = "KyMap." + KyRegName(c);
+    const std::string progId = "KyMap." + RegName(c.pszName);
     EXPECT_EQ(CLSIDFromProgID(KyUtf8ToUtf16(progId).c_str(), &clsid), REGDB_E_CLASSNOTREG) << progId;
   }
 }
@@ -122,7 +126,7 @@ TEST_F(KyServerRegistrationTest, InstallForTheUserWritesOnlyTheUserRoot) {
   KyCollectKeys(machine, "", after);
   EXPECT_EQ(after, before);
   for (const KyServedClass& c : kServedClasses) {
-    EXPECT_EQ(KyClassValue(user, "KyMap." + KyRegName(c) + "\\CLSID"), KyGuidToString(*c.pclsid)) << c.pszName;
+    EXPECT_EQ(KyClassValue(user, "KyMap." + RegName(c.pszName) + "\\CLSID"), KyGuidToString(*c.pclsid)) << c.pszName;
     EXPECT_TRUE(KyHasClassKey(user, "CLSID\\" + KyGuidToString(*c.pclsid))) << c.pszName;
   }
   CComPtr<ICoordinate> coordinate;
