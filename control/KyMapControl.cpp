@@ -90,16 +90,17 @@ KyMapControl::KyMapControl() {
   nMouseMode_ = KyNormalMode;
   bMouseDown_ = false;
   pBufferPool_ = std::make_unique<KyBufferPool>(kBufferBlocks, kBufferBlockSize);
+  AddConnectionPoint(DIID__IKyMapControlEvents);
   {
     KyLiveControls& live = LiveControls();
     std::lock_guard<std::mutex> lock(live.mutex);
-    // Nothing below throws, so the count is undone only by the destructor.
-    if (++g_LiveControlCount == 1) OpenInternetSession();
     live.vecLoggers.push_back(pLogger_.get());
+    // Nothing from here on throws: the count, the session and g_Logger are
+    // undone by the destructor only, which runs once construction is done.
+    if (++g_LiveControlCount == 1) OpenInternetSession();
     g_Logger = pLogger_.get();
   }
   bResizePending_ = false;
-  AddConnectionPoint(DIID__IKyMapControlEvents);
 }
 
 KyMapControl::~KyMapControl() {

@@ -6,15 +6,13 @@
 
 #include <cstdint>
 
+#include "core/util/KyAbortFlag.h"
+
 class KyClipper;
 class KyDrawingSurface;
 class KyLayer;
 class KyViewTransform;
 
-// Is the renderer's abort flag raised? The flag is written by other threads
-// while the rendering thread draws, so it is read atomically; null reads as
-// not raised.
-inline bool KyIsAborted(const bool* abort) { return abort != nullptr && __atomic_load_n(abort, __ATOMIC_RELAXED); }
 
 class KyLayerDrawer {
  public:

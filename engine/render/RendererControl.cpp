@@ -370,18 +370,23 @@ bool RendererControl::SaveImage(const char* path, int x, int y, int width, int h
 
 // ------------------------------------------------------------------ view
 
+// The getters read the view under csPresent_: the connection worker may be
+// changing it (ZoomToBoxWithMargin) while the window thread asks.
 void RendererControl::GetImageSize(int* width, int* height) const {
+  std::lock_guard<KyCriticalSection> present(csPresent_);
   if (width) *width = pView_->GetScreenWidth();
   if (height) *height = pView_->GetScreenHeight();
 }
 
 void RendererControl::GetMapCenter(double out[2]) const {
+  std::lock_guard<KyCriticalSection> present(csPresent_);
   out[0] = pView_->GetCenterX();
   out[1] = pView_->GetCenterY();
 }
 
 void RendererControl::GetMapExtent(KyFloatBox* out) const {
   if (!out) return;
+  std::lock_guard<KyCriticalSection> present(csPresent_);
   const int width = pView_->GetScreenWidth(), height = pView_->GetScreenHeight();
   out->xmin = static_cast<float>(pView_->ScreenToWorldX(0));
   out->xmax = static_cast<float>(pView_->ScreenToWorldX(width));
@@ -389,9 +394,15 @@ void RendererControl::GetMapExtent(KyFloatBox* out) const {
   out->ymax = static_cast<float>(pView_->ScreenToWorldY(0));
 }
 
-double RendererControl::GetMapScale() const { return pScaleBar_->GetMapScale(); }
+double RendererControl::GetMapScale() const {
+  std::lock_guard<KyCriticalSection> present(csPresent_);
+  return pScaleBar_->GetMapScale();
+}
 
-double RendererControl::GetMetersPerPixel() const { return pScaleBar_->GetMetersPerPixel(); }
+double RendererControl::GetMetersPerPixel() const {
+  std::lock_guard<KyCriticalSection> present(csPresent_);
+  return pScaleBar_->GetMetersPerPixel();
+}
 
 void RendererControl::SetMapCenter(double x, double y) {
   ChangeView([&] { pView_->CenterAt(x, y); });

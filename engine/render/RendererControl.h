@@ -196,5 +196,5 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   std::atomic<bool> bDrawing_{false};     // set for the whole run of a redraw
   KyCriticalSection csQueue_;
   KyCriticalSection csDraw_;
-  KyCriticalSection csPresent_;
+  mutable KyCriticalSection csPresent_;  // also taken by the view getters
 };

@@ -77,7 +77,10 @@ TEST_F(MapControlLifetimeTest, StartsManagersAndThreadsOnActivationAndStopsThemI
   std::size_t at = After(text, "KyMapControl::KyMapControl\n", 0);
   at = After(text, "KyMapControl::FinalConstruct\n", at);
   at = After(text, "KyMapControl::OnCreate_\n", at);
-  at = After(text, "KyMapControl::OnSize_ start\nKyMapControl::OnSize_ <1>\nKyMapControl::OnSize_ <2>\n", at);
+  // (The workers' lines may come between the window thread's.)
+  at = After(text, "KyMapControl::OnSize_ start\n", at);
+  at = After(text, "KyMapControl::OnSize_ <1>\n", at);
+  at = After(text, "KyMapControl::OnSize_ <2>\n", at);
   at = After(text, "KyMapControl::OnTimer_\n", at);
   at = After(text, "KyMapControl::OnDestroy_\n", at);
   at = After(text, "KyMapControl::FinalRelease\n", at);
@@ -124,6 +127,12 @@ TEST_F(MapControlLifetimeTest, AShapefileLayerGivesItsConnectionAndDrawingEvents
   const std::string path = WriteSquares(dir, "parcels", 1);
   Host();
   PumpPastResize();
+  // Without layers an update only announces the drawing.
+  pSink_->events.clear();
+  ASSERT_EQ(pControl_->Update(), S_OK);
+  Pump(200);
+  EXPECT_EQ(pSink_->Sequence(), (std::vector<DISPID>{Ev::OnBeforeMapDrawing}));
+
   ASSERT_TRUE(AddShapeLayer("parcels", path));
   EXPECT_EQ(pSink_->events.back().text, u"parcels");
   EXPECT_EQ(pControl_->GetLayerControl()->GetCount(), 1);
@@ -134,6 +143,13 @@ TEST_F(MapControlLifetimeTest, AShapefileLayerGivesItsConnectionAndDrawingEvents
   EXPECT_EQ(pSink_->Sequence(), (std::vector<DISPID>{Ev::OnBeforeMapDrawing}));
   ASSERT_TRUE(PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) == 1; }));
   EXPECT_EQ(pSink_->Sequence(), (std::vector<DISPID>{Ev::OnBeforeMapDrawing, Ev::OnMapDrawCompleted}));
+  // A second update right after the first (cancelling it if it still runs):
+  // each redraw asked for ends with its event.
+  pSink_->events.clear();
+  ASSERT_EQ(pControl_->Update(), S_OK);
+  ASSERT_EQ(pControl_->Update(), S_OK);
+  ASSERT_TRUE(PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) == 2; }));
+  EXPECT_EQ(pSink_->Count(Ev::OnBeforeMapDrawing), 2);
 
   // The idle present brings the square to the window.
   EXPECT_NE(MapPixel(kWidth / 2, kHeight / 2), RGB(255, 255, 255));
