@@ -137,8 +137,7 @@ unsigned char* KyShpRecordReader::ParseShape(const unsigned char* rec, std::uint
   // Both counts are bounded by the record's own bytes before anything is allocated.
   const std::uint64_t pointsAt = countsEnd + 4 * parts;
   if (parts > INT_MAX || vertices > INT_MAX || pointsAt + 16 * vertices > size) return nullptr;
-  unsigned char* block =
-      AllocateShape(reserve, type, entity, static_cast<int>(parts), static_cast<int>(vertices));
+  unsigned char* block = AllocateShape(reserve, type, entity, static_cast<int>(parts), static_cast<int>(vertices));
   if (!block) return nullptr;
   SHPObject* s = ShapeOf(block, reserve);
   for (int k = 0; k < s->nParts; ++k) {

@@ -58,7 +58,8 @@ class KyShpShapeRow : public KyShapeRow {
   void InsertVertexFromPart(int part, int i, const KyPoint2D& point) override;
   void InsertPart(int index, const std::vector<KyPoint2D>& points) override;
 
-  // The loaded shape, null while not loaded; the record keeps ownership.
+  // The loaded shape, null while not loaded; the record keeps ownership (its
+  // arrays live in the record's block: never hand it to SHPDestroyObject).
   const SHPObject* GetShape() const { return Shape(); }
 
  private:
