@@ -77,8 +77,10 @@ class KyShapeRow : public KyEditableMapItem {
 
  protected:
   KyShapeRow(std::uint32_t id, std::int32_t shapeType, const KyFloatBox& box)
-      : KyEditableMapItem(id), nShapeType_(shapeType), box_(box) {}
+      : KyEditableMapItem(id), nShapeType_(static_cast<std::int16_t>(shapeType)), box_(box) {}
 
-  std::int32_t nShapeType_;  // KyShapeTypeEnum code, see GetShapeType
+  // The codes fit 16 bits, which fill the tail of the edit marks: a layer
+  // holds one record per feature, and every byte of it counts.
+  std::int16_t nShapeType_;  // KyShapeTypeEnum code, see GetShapeType
   KyFloatBox box_;           // extent in map units; kept by editing until UpdateExtent
 };

@@ -2,11 +2,18 @@
 // and a content kind. The set owns its members. Members marked deleted stay
 // members (Find, GetCount see them); only the walk and UpdateExtent skip them.
 // No lock of its own: the engine orders changes against draws.
+//
+// The members are held in one array sorted by id: a layer holds one member per
+// feature, and a tree node per member cost more memory than the feature's
+// record, and more time to walk than reading it. Sources file their records in
+// id order, so Add appends; an id below the last is inserted in place. A
+// member's id must not change while it is filed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <vector>
 
 #include "core/types/KyFloatBox.h"
 #include "core/types/KyMapItem.h"
@@ -25,8 +32,9 @@ enum KyContentKind : std::uint32_t {
 
 class KyObjectSet {
  public:
-  using Map = std::map<std::uint32_t, std::unique_ptr<KyMapItem>>;
-  using Iterator = Map::const_iterator;
+  // A position in id order, set by First and moved on by Next. Adding or
+  // removing members during a walk may make it visit one twice or miss one.
+  using Iterator = std::size_t;
 
   explicit KyObjectSet(std::uint32_t contentKind);
   KyObjectSet(std::uint32_t contentKind, const KyFloatBox& box);
@@ -50,12 +58,15 @@ class KyObjectSet {
   void Clear();
   void UpdateExtent();
 
-  void First(Iterator& it) const { it = items_.begin(); }
+  void First(Iterator& it) const { it = 0; }
   // The next live member in id order, null at the end.
   KyMapItem* Next(Iterator& it) const;
 
  private:
+  // The position of the first member whose id is not below id.
+  std::size_t LowerBound(std::uint32_t id) const;
+
   KyFloatBox box_;
   std::uint32_t nContentKind_;
-  Map items_;
+  std::vector<std::unique_ptr<KyMapItem>> items_;  // ascending ids, no two alike
 };

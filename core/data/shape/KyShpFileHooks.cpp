@@ -26,9 +26,11 @@ struct HookFile {
   std::vector<unsigned char> window;
   std::uint64_t windowStart = 0;
   std::size_t windowLength = 0;
+  std::size_t readAhead = 0;  // bytes the next refill reads at least
 };
 
-constexpr std::size_t kWindowSize = 256 * 1024;
+constexpr std::size_t kWindowSize = 256 * 1024;  // the most read ahead
+constexpr std::size_t kJumpReadAhead = 4096;     // read ahead after a jump
 
 bool EqualsIgnoringAsciiCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {
@@ -73,6 +75,30 @@ SAFile OpenFile(const char* name, const char* access) {
   return reinterpret_cast<SAFile>(f);
 }
 
+// Moves the window to start at at, with need bytes (at most kWindowSize) or
+// more; false when the file ends there. Reading on from the window doubles the
+// read-ahead, a jump elsewhere drops it: a full scan reads large blocks, while
+// loading scattered records (a zoomed-in draw, a hit test) reads little for each.
+bool FillWindow(HookFile* f, std::uint64_t at, std::size_t need) {
+  const bool onward = at >= f->windowStart && at <= f->windowStart + f->windowLength;
+  f->readAhead = onward ? std::min(kWindowSize, std::max(kJumpReadAhead, 2 * f->readAhead)) : kJumpReadAhead;
+  f->window.resize(kWindowSize);
+  const std::size_t length = std::max(need, f->readAhead);
+  const ssize_t n = ::pread(f->fd, f->window.data(), length, static_cast<off_t>(at));
+  if (n <= 0) {
+    f->windowLength = 0;
+    return false;
+  }
+  f->windowStart = at;
+  f->windowLength = static_cast<std::size_t>(n);
+  return true;
+}
+
+bool InWindow(const HookFile* f, std::uint64_t at, std::size_t length) {
+  return at >= f->windowStart && at - f->windowStart <= f->windowLength &&
+         length <= f->windowLength - (at - f->windowStart);
+}
+
 SAOffset ReadFile(void* p, SAOffset size, SAOffset nmemb, SAFile file) {
   HookFile* f = Of(file);
   if (f->fp) return std::fread(p, size, nmemb, f->fp);
@@ -97,14 +123,7 @@ SAOffset ReadFile(void* p, SAOffset size, SAOffset nmemb, SAFile file) {
       done += static_cast<std::size_t>(n);
       continue;
     }
-    f->window.resize(kWindowSize);
-    const ssize_t n = ::pread(f->fd, f->window.data(), kWindowSize, static_cast<off_t>(at));
-    if (n <= 0) {
-      f->windowLength = 0;
-      break;
-    }
-    f->windowStart = at;
-    f->windowLength = static_cast<std::size_t>(n);
+    if (!FillWindow(f, at, wanted - done)) break;
   }
   f->pos += done;
   return done / size;
@@ -169,6 +188,17 @@ SAHooks* KyShpFileHooks::Get() {
   // shapelib copies the hooks into each handle; one shared, never written copy.
   static SAHooks hooks = MakeHooks();
   return &hooks;
+}
+
+bool KyShpFileHooks::Peek(const SAHooks& hooks, SAFile file, std::uint64_t offset, std::size_t length,
+                          const unsigned char** bytes) {
+  if (hooks.FRead != ReadFile || !file) return false;
+  HookFile* f = Of(file);
+  if (f->fp || length > kWindowSize) return false;
+  if (!InWindow(f, offset, length) && (!FillWindow(f, offset, length) || !InWindow(f, offset, length))) return false;
+  *bytes = f->window.data() + (offset - f->windowStart);
+  f->pos = offset + length;
+  return true;
 }
 
 std::string KyShpFileHooks::FindIgnoringCase(const std::string& path) {

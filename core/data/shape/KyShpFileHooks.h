@@ -10,12 +10,23 @@
 
 #include <shapefil.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 class KyShpFileHooks {
  public:
   // The hooks to pass to SHPOpenLL, DBFOpenLL, SHPCreateLL and DBFCreateLL.
   static SAHooks* Get();
+
+  // The length bytes of file from offset, in place in the read-ahead window
+  // of a file these hooks opened for reading: valid until the file is next
+  // read or closed. False when hooks are not these, the file was opened for
+  // writing, length exceeds the window, or the file holds fewer bytes; the
+  // caller then reads through the hooks. Saves a copy and two calls per
+  // record when a layer loads every record.
+  static bool Peek(const SAHooks& hooks, SAFile file, std::uint64_t offset, std::size_t length,
+                   const unsigned char** bytes);
 
   // path itself when it exists; otherwise the one entry of its folder whose
   // name equals the file name ignoring ASCII case (the first in byte order

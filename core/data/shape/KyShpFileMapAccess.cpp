@@ -60,8 +60,11 @@ bool KyShpFileMapAccess::Connect(const bool* cancel) {
   int records = 0, shpType = 0;
   double minBound[4], maxBound[4];
   SHPGetInfo(hShp_, &records, &shpType, minBound, maxBound);
-  const KyFloatBox box{static_cast<float>(minBound[0]), static_cast<float>(minBound[1]),
-                       static_cast<float>(maxBound[0]), static_cast<float>(maxBound[1])};
+  // A file without records carries the bounds 0, 0, 0, 0: it has no extent,
+  // and must not pull the map's full extent to the origin.
+  const KyFloatBox box = records > 0 ? KyFloatBox{static_cast<float>(minBound[0]), static_cast<float>(minBound[1]),
+                                                  static_cast<float>(maxBound[0]), static_cast<float>(maxBound[1])}
+                                     : MakeEmptyBox();
   delete pObjectSet_;
   pObjectSet_ = nullptr;
   std::uint32_t kind;

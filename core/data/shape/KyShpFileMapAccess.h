@@ -17,7 +17,8 @@ class KyShpFileMapAccess : public KyShapeMapAccess {
   // or not a shapefile of points, polylines, polygons or multipoints, or the
   // ".dbf" beside it (found whatever the case of its name) cannot be opened;
   // the shapefile then stays open and the set filled. Only the table looks at
-  // cancel.
+  // cancel. The set's box is the file header's; the empty box for a file
+  // without records.
   bool Connect(const bool* cancel) override;
   // The set holds every record already: the member count.
   int Query(const KyFloatBox* box, const KyViewTransform* view, bool withAttributes, const bool* cancel) override;

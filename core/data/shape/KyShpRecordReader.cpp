@@ -4,6 +4,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include "core/data/shape/KyShpFileHooks.h"
 
 namespace {
 
@@ -28,37 +31,6 @@ std::uint32_t LittleEndianWord(const unsigned char* p) {
 
 std::size_t AlignUp(std::size_t n) { return (n + 15) & ~std::size_t{15}; }
 
-// The object and room for its arrays in one zeroed block.
-SHPObject* AllocateShape(int type, int entity, int parts, int vertices) {
-  const std::size_t head = AlignUp(sizeof(SHPObject));
-  const std::size_t partBytes = AlignUp(sizeof(int) * static_cast<std::size_t>(parts));
-  const std::size_t vertexBytes = sizeof(double) * static_cast<std::size_t>(vertices);
-  // malloc and memset rather than calloc: glibc's calloc skips the per-thread
-  // cache, and a draw loads and frees one such block per record.
-  const std::size_t total = head + 2 * partBytes + 4 * vertexBytes;
-  auto* block = static_cast<unsigned char*>(std::malloc(total));
-  if (!block) return nullptr;
-  std::memset(block, 0, total);
-  auto* s = reinterpret_cast<SHPObject*>(block);
-  s->nSHPType = type;
-  s->nShapeId = entity;
-  s->nParts = parts;
-  s->nVertices = vertices;
-  unsigned char* at = block + head;
-  if (parts > 0) {
-    s->panPartStart = reinterpret_cast<int*>(at);
-    s->panPartType = reinterpret_cast<int*>(at + partBytes);
-  }
-  at += 2 * partBytes;
-  if (vertices > 0) {
-    s->padfX = reinterpret_cast<double*>(at);
-    s->padfY = reinterpret_cast<double*>(at + vertexBytes);
-    s->padfZ = reinterpret_cast<double*>(at + 2 * vertexBytes);
-    s->padfM = reinterpret_cast<double*>(at + 3 * vertexBytes);
-  }
-  return s;
-}
-
 void ReadPoints(SHPObject* s, const unsigned char* p) {
   for (int i = 0; i < s->nVertices; ++i, p += 16) {
     s->padfX[i] = LittleEndianDouble(p);
@@ -66,14 +38,41 @@ void ReadPoints(SHPObject* s, const unsigned char* p) {
   }
 }
 
-template <typename T>
-T* CopyArray(const T* from, int n) {
-  auto* to = static_cast<T*>(std::malloc(sizeof(T) * static_cast<std::size_t>(n > 0 ? n : 1)));
-  if (to && from && n > 0) std::memcpy(to, from, sizeof(T) * static_cast<std::size_t>(n));
-  return to;
-}
-
 }  // namespace
+
+unsigned char* KyShpRecordReader::AllocateShape(std::size_t reserve, int type, int entity, int parts, int vertices) {
+  if (parts < 0 || vertices < 0) return nullptr;
+  const std::size_t head = reserve + AlignUp(sizeof(SHPObject));
+  const std::size_t partBytes = AlignUp(sizeof(int) * static_cast<std::size_t>(parts));
+  const std::size_t vertexBytes = sizeof(double) * static_cast<std::size_t>(vertices);
+  auto* block = static_cast<unsigned char*>(std::malloc(head + 2 * partBytes + 4 * vertexBytes));
+  if (!block) return nullptr;
+  // Field by field: a draw loads one block per record, and clearing the
+  // whole object compiles to a string store that costs more than the rest.
+  SHPObject* s = new (block + reserve) SHPObject;
+  s->nSHPType = type;
+  s->nShapeId = entity;
+  s->nParts = parts;
+  s->nVertices = vertices;
+  unsigned char* at = block + head;
+  s->panPartStart = parts > 0 ? reinterpret_cast<int*>(at) : nullptr;
+  s->panPartType = parts > 0 ? reinterpret_cast<int*>(at + partBytes) : nullptr;
+  at += 2 * partBytes;
+  if (vertices > 0) {
+    s->padfX = reinterpret_cast<double*>(at);
+    s->padfY = reinterpret_cast<double*>(at + vertexBytes);
+    s->padfZ = reinterpret_cast<double*>(at + 2 * vertexBytes);
+    s->padfM = reinterpret_cast<double*>(at + 3 * vertexBytes);
+    std::memset(s->padfZ, 0, 2 * vertexBytes);
+  } else {
+    s->padfX = s->padfY = s->padfZ = s->padfM = nullptr;
+  }
+  s->dfXMin = s->dfYMin = s->dfZMin = s->dfMMin = 0;
+  s->dfXMax = s->dfYMax = s->dfZMax = s->dfMMax = 0;
+  s->bMeasureIsUsed = 0;
+  s->bFastModeReadObject = 0;
+  return block;
+}
 
 bool KyShpRecordReader::ReadRecord(SHPHandle hShp, int entity, const unsigned char** bytes, std::uint32_t* size) {
   if (!hShp || entity < 0 || entity >= hShp->nRecords) return false;
@@ -84,6 +83,8 @@ bool KyShpRecordReader::ReadRecord(SHPHandle hShp, int entity, const unsigned ch
   const std::uint64_t length = std::uint64_t{hShp->panRecSize[entity]} + kRecordHeaderSize;
   if (offset < kFileHeaderSize || length > static_cast<std::uint64_t>(INT_MAX) || offset + length > hShp->nFileSize)
     return false;
+  *size = static_cast<std::uint32_t>(length);
+  if (KyShpFileHooks::Peek(hShp->sHooks, hShp->fpSHP, offset, static_cast<std::size_t>(length), bytes)) return true;
   if (static_cast<std::uint64_t>(hShp->nBufSize) < length || !hShp->pabyRec) {
     void* grown = std::realloc(hShp->pabyRec, length);
     if (!grown) return false;
@@ -93,26 +94,27 @@ bool KyShpRecordReader::ReadRecord(SHPHandle hShp, int entity, const unsigned ch
   if (hShp->sHooks.FSeek(hShp->fpSHP, static_cast<SAOffset>(offset), SEEK_SET) != 0) return false;
   if (hShp->sHooks.FRead(hShp->pabyRec, static_cast<SAOffset>(length), 1, hShp->fpSHP) != 1) return false;
   *bytes = hShp->pabyRec;
-  *size = static_cast<std::uint32_t>(length);
   return true;
 }
 
-SHPObject* KyShpRecordReader::ParseShape(const unsigned char* rec, std::uint32_t size, int entity) {
+unsigned char* KyShpRecordReader::ParseShape(const unsigned char* rec, std::uint32_t size, int entity,
+                                             std::size_t reserve) {
   if (size < 12) return nullptr;
   const int type = static_cast<int>(LittleEndianWord(rec + 8));
   switch (type) {
     case SHPT_NULL:
-      return AllocateShape(SHPT_NULL, entity, 0, 0);
+      return AllocateShape(reserve, SHPT_NULL, entity, 0, 0);
     case SHPT_POINT:
     case SHPT_POINTZ:
     case SHPT_POINTM: {
       if (size < 28) return nullptr;
-      SHPObject* s = AllocateShape(type, entity, 0, 1);
-      if (!s) return nullptr;
+      unsigned char* block = AllocateShape(reserve, type, entity, 0, 1);
+      if (!block) return nullptr;
+      SHPObject* s = ShapeOf(block, reserve);
       ReadPoints(s, rec + 12);
       s->dfXMin = s->dfXMax = s->padfX[0];
       s->dfYMin = s->dfYMax = s->padfY[0];
-      return s;
+      return block;
     }
     case SHPT_MULTIPOINT:
     case SHPT_MULTIPOINTZ:
@@ -135,8 +137,9 @@ SHPObject* KyShpRecordReader::ParseShape(const unsigned char* rec, std::uint32_t
   // Both counts are bounded by the record's own bytes before anything is allocated.
   const std::uint64_t pointsAt = countsEnd + 4 * parts;
   if (parts > INT_MAX || vertices > INT_MAX || pointsAt + 16 * vertices > size) return nullptr;
-  SHPObject* s = AllocateShape(type, entity, static_cast<int>(parts), static_cast<int>(vertices));
-  if (!s) return nullptr;
+  unsigned char* block = AllocateShape(reserve, type, entity, static_cast<int>(parts), static_cast<int>(vertices));
+  if (!block) return nullptr;
+  SHPObject* s = ShapeOf(block, reserve);
   for (int k = 0; k < s->nParts; ++k) {
     s->panPartStart[k] = static_cast<int>(LittleEndianWord(rec + countsEnd + 4 * k));
     s->panPartType[k] = SHPP_RING;
@@ -146,23 +149,5 @@ SHPObject* KyShpRecordReader::ParseShape(const unsigned char* rec, std::uint32_t
   s->dfYMin = LittleEndianDouble(rec + 20);
   s->dfXMax = LittleEndianDouble(rec + 28);
   s->dfYMax = LittleEndianDouble(rec + 36);
-  return s;
-}
-
-SHPObject* KyShpRecordReader::Detach(SHPObject* block) {
-  auto* s = static_cast<SHPObject*>(std::malloc(sizeof(SHPObject)));
-  if (!s) return nullptr;
-  *s = *block;
-  s->panPartStart = CopyArray(block->panPartStart, block->nParts);
-  s->panPartType = CopyArray(block->panPartType, block->nParts);
-  s->padfX = CopyArray(block->padfX, block->nVertices);
-  s->padfY = CopyArray(block->padfY, block->nVertices);
-  s->padfZ = CopyArray(block->padfZ, block->nVertices);
-  s->padfM = CopyArray(block->padfM, block->nVertices);
-  if (!s->panPartStart || !s->panPartType || !s->padfX || !s->padfY || !s->padfZ || !s->padfM) {
-    SHPDestroyObject(s);
-    return nullptr;
-  }
-  std::free(block);
-  return s;
+  return block;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <set>
 #include <vector>
 
 namespace {
@@ -65,6 +66,44 @@ TEST(KyObjectSet, WalkIsInIdOrderAndSkipsDeletedMembers) {
   EXPECT_EQ(Walk(set), (std::vector<std::uint32_t>{1, 2, 5}));
   EXPECT_EQ(set.GetCount(), 4u);
   EXPECT_NE(set.Find(3), nullptr);
+}
+
+// Members are filed in id order whatever the order of adding: appended,
+// inserted before the last or in the middle; duplicates are refused wherever
+// they fall, and removal in the middle keeps the rest findable.
+TEST(KyObjectSet, MembersAddedInAnyOrderAreFoundAndWalkedInIdOrder) {
+  int destroyed = 0;
+  KyObjectSet set(kKyContentPoint);
+  std::set<std::uint32_t> model;
+  std::uint32_t id = 1;
+  for (int k = 0; k < 200; ++k) {
+    id = id * 2 % 101;  // 1 .. 100 in a scrambled order, then each again
+    TestItem* item = new TestItem(id, Box(0, 0, 1, 1), &destroyed);
+    const bool fresh = model.insert(id).second;
+    ASSERT_EQ(set.Add(item, false), fresh) << id;
+    if (!fresh) delete item;
+  }
+  EXPECT_EQ(set.GetCount(), 100u);
+  for (std::uint32_t gone : {1u, 50u, 100u, 51u}) {
+    set.Remove(gone);
+    model.erase(gone);
+  }
+  set.Remove(1000);
+  EXPECT_EQ(Walk(set), std::vector<std::uint32_t>(model.begin(), model.end()));
+  for (std::uint32_t probe = 0; probe <= 102; ++probe) {
+    KyMapItem* found = set.Find(probe);
+    EXPECT_EQ(found != nullptr, model.count(probe) == 1) << probe;
+    if (found) {
+      EXPECT_EQ(found->GetId(), probe);
+    }
+  }
+  EXPECT_EQ(set.GetCount(), model.size());
+  ASSERT_TRUE(set.Add(new TestItem(50, Box(0, 0, 1, 1), &destroyed), false));  // a removed id comes back
+  EXPECT_NE(set.Find(50), nullptr);
+  set.Clear();
+  EXPECT_EQ(set.GetCount(), 0u);
+  EXPECT_EQ(set.Find(50), nullptr);
+  EXPECT_EQ(destroyed, 201);  // every item made, once
 }
 
 TEST(KyObjectSet, AllMembersDeleted) {

@@ -246,6 +246,84 @@ TEST(KyShpFileMapAccess, ClosedRecordsCannotLoadUntilTheAccessConnectsAgain) {
   EXPECT_TRUE(SameGeometry(GeometryOf(*Row(access, 1)), kPolygons[1]));
 }
 
+// A file without records says 0, 0, 0, 0 in its header: taken as the set's
+// box, it would pull the map's full extent to the origin.
+TEST(KyShpFileMapAccess, AFileWithoutRecordsHasTheEmptyBox) {
+  TempDir dir;
+  WriteShp(dir / "none", SHPT_POLYGON, {});
+  WriteIdDbf(dir / "none.dbf", 0);
+  KyShpFileMapAccess access(dir / "none.shp", nullptr);
+  ASSERT_TRUE(access.Connect(nullptr));
+  EXPECT_EQ(access.GetObjectSet()->GetCount(), 0u);
+  EXPECT_TRUE(IsEmptyBox(access.GetObjectSet()->GetBox()));
+  KyFloatBox full{10, 20, 30, 40};
+  WidenBox(full, access.GetObjectSet()->GetBox());
+  EXPECT_EQ(full.xmin, 10);
+  EXPECT_EQ(full.ymin, 20);
+  EXPECT_EQ(full.xmax, 30);
+  EXPECT_EQ(full.ymax, 40);
+}
+
+// Editing rebuilds a file record's shape; the record must still know its
+// file, so that it reads it again once the edit marks are cleared.
+TEST(KyShpFileMapAccess, AnEditedRecordReadsItsFileAgainOnceTheMarksAreCleared) {
+  TempDir dir;
+  WritePolygonFixture(dir / "poly");
+  KyShpFileMapAccess access(dir / "poly.shp", nullptr);
+  ASSERT_TRUE(access.Connect(nullptr));
+  KyShpShapeRow* r = Row(access, 0);
+  ASSERT_TRUE(r->SetEdited(true));
+  r->InsertVertexFromPart(0, 0, {1, 5});
+  r->DeletePart(1);
+  r->UpdateExtent();
+  r->Unload();  // an edited record keeps its shape
+  ASSERT_TRUE(r->IsLoaded());
+  EXPECT_TRUE(SameGeometry(GeometryOf(*r), {{{0, 0}, {1, 5}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}}));
+  EXPECT_EQ(r->GetShape()->nVertices, 6);
+  r->SetEdited(false);
+  EXPECT_FALSE(r->IsLoaded());
+  ASSERT_TRUE(r->Load());
+  EXPECT_TRUE(SameGeometry(GeometryOf(*r), kPolygons[0]));
+
+  // Closed under an edited record: the shape stays while marked, then cannot load.
+  ASSERT_TRUE(r->SetEdited(true));
+  access.Close();
+  r->Unload();
+  EXPECT_TRUE(r->IsLoaded());
+  r->SetEdited(false);
+  EXPECT_FALSE(r->Load());
+}
+
+// Records are read in place from a read-ahead window; those that straddle its
+// end, lie behind it, or are larger than it must load just as well.
+TEST(KyShpFileMapAccess, RecordsOfALargeFileLoadInAnyOrder) {
+  std::vector<Feature> lines;
+  for (int i = 0; i < 12000; ++i) {
+    std::vector<Pt> part;
+    for (int k = 0; k < 2 + i % 7; ++k) part.push_back({i + k * 0.5, -i + k * 0.25});
+    lines.push_back({part});
+  }
+  std::vector<Pt> huge;  // 320,000 bytes of points
+  for (int k = 0; k < 20000; ++k) huge.push_back({k * 1.0, k * -1.0});
+  lines.insert(lines.begin() + 6000, Feature{huge});
+  TempDir dir;
+  WriteShp(dir / "lines", SHPT_ARC, lines);
+  WriteIdDbf(dir / "lines.dbf", static_cast<int>(lines.size()));
+  KyShpFileMapAccess access(dir / "lines.shp", nullptr);
+  ASSERT_TRUE(access.Connect(nullptr));
+  const auto n = static_cast<std::uint32_t>(lines.size());
+  ASSERT_EQ(access.GetObjectSet()->GetCount(), n);
+  auto check = [&](std::uint32_t id) {
+    KyShpShapeRow* r = Row(access, id);
+    ASSERT_TRUE(r->Load()) << id;
+    ASSERT_TRUE(SameGeometry(GeometryOf(*r), lines[id])) << id;
+    r->Unload();
+  };
+  for (std::uint32_t id = 0; id < n; ++id) check(id);
+  for (std::uint32_t id = n; id-- > 0;) check(id);
+  for (std::uint32_t k = 0; k < n; ++k) check(k * 7919 % n);
+}
+
 // A damaged file must never crash, read past a buffer or give geometry that is
 // not the record's: each record either loads what was written or fails.
 TEST(KyShpFileMapAccess, ATruncatedShapefileGivesOnlyWholeRecords) {
