@@ -62,7 +62,7 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   void Init(HWND hWnd, LayerControl* layers, ResourceControl* resources, KyEditOverlay* edit, KyLegendPass* legends,
             HDC hdc);
 
-  // Seams for the Parts not built yet; null (the default) leaves the step out.
+  // Seams for the passes not built yet; null (the default) leaves the step out.
   // Set before the thread starts or while it is idle.
   void SetLabelControl(KyLabelPass* labels) { pLabelControl_ = labels; }
   void SetExtrusionPass(KyExtrusionStage* pass) { pExtrusionPass_ = pass; }
