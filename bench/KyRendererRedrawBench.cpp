@@ -33,51 +33,17 @@
 #include "platform/window/KyWindowSurface.h"
 #include "platform/window/WinUser.h"
 
+#include "bench/KyBenchFixtures.h"
+
 namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr double kWorld = 1e6;  // the data cover 0 .. kWorld on both axes
 
-struct BenchFolder {
-  bool keep = std::getenv("KY_BENCH_DATA") != nullptr;
-  std::string path =
-      keep ? std::string(std::getenv("KY_BENCH_DATA"))
-           : (std::filesystem::temp_directory_path() / ("kyredraw-" + std::to_string(::getpid()))).string();
-  BenchFolder() { std::filesystem::create_directories(path); }
-  ~BenchFolder() {
-    std::error_code ec;
-    if (!keep) std::filesystem::remove_all(path, ec);
-  }
-};
-
 const std::string& BenchDir() {
-  static const BenchFolder folder;
-  return folder.path;
-}
-
-struct Lcg {
-  std::uint64_t s;
-  explicit Lcg(std::uint64_t seed) : s(seed) {}
-  double Next() {
-    s = s * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(s >> 11) / 9007199254740992.0;
-  }
-};
-
-void WriteTable(const std::string& base, int records) {
-  DBFHandle dbf = DBFCreate((base + ".dbf").c_str());
-  DBFAddField(dbf, "ID", FTInteger, 9, 0);
-  for (int i = 0; i < records; ++i) DBFWriteIntegerAttribute(dbf, i, 0, i);
-  DBFClose(dbf);
-}
-
-void WriteObject(SHPHandle h, int type, const std::vector<int>& starts, const std::vector<double>& x,
-                 const std::vector<double>& y) {
-  SHPObject* o = SHPCreateObject(type, -1, static_cast<int>(starts.size()), starts.data(), nullptr,
-                                 static_cast<int>(x.size()), x.data(), y.data(), nullptr, nullptr);
-  SHPWriteObject(h, -1, o);
-  SHPDestroyObject(o);
+  static const KyBenchFolder folder("kyredraw", "KY_BENCH_DATA");
+  return folder.Path();
 }
 
 // Writes base once (kept files are reused when complete).
@@ -92,7 +58,7 @@ std::string Generate(const char* name, Write write) {
 const std::string& PolygonFile() {
   static const std::string base = Generate("polygons", [](const std::string& b) {
     SHPHandle h = SHPCreate((b + ".shp").c_str(), SHPT_POLYGON);
-    Lcg rng(0x9E3779B97F4A7C15ull);
+    KyBenchLcg rng(0x9E3779B97F4A7C15ull);
     std::vector<double> x, y;
     for (int i = 0; i < 100000; ++i) {
       const double cx = rng.Next() * kWorld, cy = rng.Next() * kWorld, r = 50 + rng.Next() * 500;
@@ -106,10 +72,10 @@ const std::string& PolygonFile() {
       const double q = r / 4;
       const double hx[] = {cx - q, cx + q, cx + q, cx - q, cx - q}, hy[] = {cy - q, cy - q, cy + q, cy + q, cy - q};
       for (int k = 0; k < 5; ++k) x.push_back(hx[k]), y.push_back(hy[k]);
-      WriteObject(h, SHPT_POLYGON, {0, 9}, x, y);
+      KyBenchWriteObject(h, SHPT_POLYGON, {0, 9}, x, y);
     }
     SHPClose(h);
-    WriteTable(b, 100000);
+    KyBenchWriteTable(b, 100000);
   });
   return base;
 }
@@ -118,7 +84,7 @@ const std::string& PolygonFile() {
 const std::string& PolylineFile() {
   static const std::string base = Generate("polylines", [](const std::string& b) {
     SHPHandle h = SHPCreate((b + ".shp").c_str(), SHPT_ARC);
-    Lcg rng(0x2545F4914F6CDD1Dull);
+    KyBenchLcg rng(0x2545F4914F6CDD1Dull);
     std::vector<double> x, y;
     for (int i = 0; i < 200000; ++i) {
       double px = rng.Next() * kWorld, py = rng.Next() * kWorld;
@@ -130,10 +96,10 @@ const std::string& PolylineFile() {
         px += (rng.Next() - 0.5) * 2000;
         py += (rng.Next() - 0.5) * 2000;
       }
-      WriteObject(h, SHPT_ARC, {0}, x, y);
+      KyBenchWriteObject(h, SHPT_ARC, {0}, x, y);
     }
     SHPClose(h);
-    WriteTable(b, 200000);
+    KyBenchWriteTable(b, 200000);
   });
   return base;
 }
@@ -142,13 +108,13 @@ const std::string& PolylineFile() {
 const std::string& PointFile() {
   static const std::string base = Generate("points", [](const std::string& b) {
     SHPHandle h = SHPCreate((b + ".shp").c_str(), SHPT_POINT);
-    Lcg rng(0xD1B54A32D192ED03ull);
+    KyBenchLcg rng(0xD1B54A32D192ED03ull);
     for (int i = 0; i < 500000; ++i) {
       const double x = rng.Next() * kWorld, y = rng.Next() * kWorld;
-      WriteObject(h, SHPT_POINT, {0}, {x}, {y});
+      KyBenchWriteObject(h, SHPT_POINT, {0}, {x}, {y});
     }
     SHPClose(h);
-    WriteTable(b, 500000);
+    KyBenchWriteTable(b, 500000);
   });
   return base;
 }

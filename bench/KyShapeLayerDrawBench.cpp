@@ -26,48 +26,17 @@
 #include "engine/drawers/KyLayerDrawerSet.h"
 #include "engine/layers/KyShapeMapLayer.h"
 
+#include "bench/KyBenchFixtures.h"
+
 namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr double kWorld = 1e6;  // the data cover 0 .. kWorld on both axes
 
-// The fixtures' folder, removed when the program ends.
-struct BenchFolder {
-  std::string path = (std::filesystem::temp_directory_path() / ("kydraw-" + std::to_string(::getpid()))).string();
-  BenchFolder() { std::filesystem::create_directories(path); }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
 const std::string& BenchDir() {
-  static const BenchFolder folder;
-  return folder.path;
-}
-
-struct Lcg {
-  std::uint64_t s = 0x9E3779B97F4A7C15ull;
-  double Next() {
-    s = s * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(s >> 11) / 9007199254740992.0;
-  }
-};
-
-void WriteTable(const std::string& base, int records) {
-  DBFHandle dbf = DBFCreate((base + ".dbf").c_str());
-  DBFAddField(dbf, "ID", FTInteger, 9, 0);
-  for (int i = 0; i < records; ++i) DBFWriteIntegerAttribute(dbf, i, 0, i);
-  DBFClose(dbf);
-}
-
-void WriteObject(SHPHandle h, int type, const std::vector<int>& starts, const std::vector<double>& x,
-                 const std::vector<double>& y) {
-  SHPObject* o = SHPCreateObject(type, -1, static_cast<int>(starts.size()), starts.data(), nullptr,
-                                 static_cast<int>(x.size()), x.data(), y.data(), nullptr, nullptr);
-  SHPWriteObject(h, -1, o);
-  SHPDestroyObject(o);
+  static const KyBenchFolder folder("kydraw");
+  return folder.Path();
 }
 
 // 100,000 octagons 100 to 1,100 units across, each with a square hole.
@@ -75,7 +44,7 @@ const std::string& PolygonFile() {
   static const std::string base = [] {
     const std::string b = BenchDir() + "/polygons";
     SHPHandle h = SHPCreate((b + ".shp").c_str(), SHPT_POLYGON);
-    Lcg rng;
+    KyBenchLcg rng;
     std::vector<double> x, y;
     for (int i = 0; i < 100000; ++i) {
       const double cx = rng.Next() * kWorld, cy = rng.Next() * kWorld, r = 50 + rng.Next() * 500;
@@ -89,10 +58,10 @@ const std::string& PolygonFile() {
       const double q = r / 4;
       const double hx[] = {cx - q, cx + q, cx + q, cx - q, cx - q}, hy[] = {cy - q, cy - q, cy + q, cy + q, cy - q};
       for (int k = 0; k < 5; ++k) x.push_back(hx[k]), y.push_back(hy[k]);
-      WriteObject(h, SHPT_POLYGON, {0, 9}, x, y);
+      KyBenchWriteObject(h, SHPT_POLYGON, {0, 9}, x, y);
     }
     SHPClose(h);
-    WriteTable(b, 100000);
+    KyBenchWriteTable(b, 100000);
     return b;
   }();
   return base;
@@ -103,7 +72,7 @@ const std::string& PolylineFile() {
   static const std::string base = [] {
     const std::string b = BenchDir() + "/polylines";
     SHPHandle h = SHPCreate((b + ".shp").c_str(), SHPT_ARC);
-    Lcg rng;
+    KyBenchLcg rng;
     std::vector<double> x, y;
     for (int i = 0; i < 200000; ++i) {
       double px = rng.Next() * kWorld, py = rng.Next() * kWorld;
@@ -115,10 +84,10 @@ const std::string& PolylineFile() {
         px += (rng.Next() - 0.5) * 2000;
         py += (rng.Next() - 0.5) * 2000;
       }
-      WriteObject(h, SHPT_ARC, {0}, x, y);
+      KyBenchWriteObject(h, SHPT_ARC, {0}, x, y);
     }
     SHPClose(h);
-    WriteTable(b, 200000);
+    KyBenchWriteTable(b, 200000);
     return b;
   }();
   return base;

@@ -20,6 +20,8 @@
 #include "core/data/shape/KyShpFileMapAccess.h"
 #include "core/data/shape/KyShpShapeRow.h"
 
+#include "bench/KyBenchFixtures.h"
+
 namespace {
 
 struct BenchFile {
@@ -29,35 +31,9 @@ struct BenchFile {
   std::uintmax_t shpBytes = 0;
 };
 
-// The fixtures' folder, removed when the program ends.
-struct BenchFolder {
-  std::string path = (std::filesystem::temp_directory_path() / ("kybench-" + std::to_string(::getpid()))).string();
-  BenchFolder() { std::filesystem::create_directories(path); }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
 const std::string& BenchDir() {
-  static const BenchFolder folder;
-  return folder.path;
-}
-
-// A small deterministic generator (no seed from outside).
-struct Lcg {
-  std::uint64_t s = 0x9E3779B97F4A7C15ull;
-  double Next() {
-    s = s * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<double>(s >> 11) / 9007199254740992.0;
-  }
-};
-
-void WriteTable(const std::string& base, int records) {
-  DBFHandle dbf = DBFCreate((base + ".dbf").c_str());
-  DBFAddField(dbf, "ID", FTInteger, 9, 0);
-  for (int i = 0; i < records; ++i) DBFWriteIntegerAttribute(dbf, i, 0, i);
-  DBFClose(dbf);
+  static const KyBenchFolder folder("kybench");
+  return folder.Path();
 }
 
 const BenchFile& Polygons() {
@@ -66,7 +42,7 @@ const BenchFile& Polygons() {
     const std::string base = BenchDir() + "/polygons";
     f.records = 100000;
     SHPHandle h = SHPCreate((base + ".shp").c_str(), SHPT_POLYGON);
-    Lcg rng;
+    KyBenchLcg rng;
     std::vector<double> x, y;
     for (int i = 0; i < f.records; ++i) {
       const double cx = rng.Next() * 1e6, cy = rng.Next() * 1e6, r = 50 + rng.Next() * 500;
@@ -94,7 +70,7 @@ const BenchFile& Polygons() {
       SHPDestroyObject(o);
     }
     SHPClose(h);
-    WriteTable(base, f.records);
+    KyBenchWriteTable(base, f.records);
     f.shp = base + ".shp";
     f.shpBytes = std::filesystem::file_size(f.shp);
     return f;
@@ -108,7 +84,7 @@ const BenchFile& Points() {
     const std::string base = BenchDir() + "/points";
     f.records = 500000;
     SHPHandle h = SHPCreate((base + ".shp").c_str(), SHPT_POINT);
-    Lcg rng;
+    KyBenchLcg rng;
     for (int i = 0; i < f.records; ++i) {
       double x = rng.Next() * 1e6, y = rng.Next() * 1e6;
       f.vertexSum += x + y;
@@ -117,7 +93,7 @@ const BenchFile& Points() {
       SHPDestroyObject(o);
     }
     SHPClose(h);
-    WriteTable(base, f.records);
+    KyBenchWriteTable(base, f.records);
     f.shp = base + ".shp";
     f.shpBytes = std::filesystem::file_size(f.shp);
     return f;
