@@ -26,31 +26,6 @@ void WritePolygonFixture(const std::string& base) {
   WriteIdDbf(base + ".dbf", static_cast<int>(kPolygons.size()));
 }
 
-// The record's geometry as parts of points.
-Feature GeometryOf(const KyShapeRow& row) {
-  Feature f;
-  for (int p = 0; p < row.GetPartCount(); ++p) {
-    std::vector<Pt> part;
-    for (int i = 0; i < row.GetVertexCountFromPart(p); ++i) {
-      KyPoint2D v{};
-      row.GetVertexFromPart(p, i, &v);
-      part.push_back({v.x, v.y});
-    }
-    f.push_back(part);
-  }
-  return f;
-}
-
-bool SameGeometry(const Feature& a, const Feature& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t p = 0; p < a.size(); ++p) {
-    if (a[p].size() != b[p].size()) return false;
-    for (std::size_t i = 0; i < a[p].size(); ++i)
-      if (a[p][i].x != b[p][i].x || a[p][i].y != b[p][i].y) return false;
-  }
-  return true;
-}
-
 KyShpShapeRow* Row(KyShpFileMapAccess& access, std::uint32_t id) {
   return static_cast<KyShpShapeRow*>(access.GetObjectSet()->Find(id));
 }

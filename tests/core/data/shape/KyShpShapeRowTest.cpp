@@ -39,20 +39,6 @@ std::int32_t KindOf(int type) {
 
 KyShpShapeRow MakeRow(int type, const Feature& f) { return KyShpShapeRow(1, MakeShape(type, f), KindOf(type)); }
 
-Feature GeometryOf(const KyShapeRow& row) {
-  Feature f;
-  for (int p = 0; p < row.GetPartCount(); ++p) {
-    std::vector<Pt> part;
-    for (int i = 0; i < row.GetVertexCountFromPart(p); ++i) {
-      KyPoint2D v{};
-      row.GetVertexFromPart(p, i, &v);
-      part.push_back({v.x, v.y});
-    }
-    f.push_back(part);
-  }
-  return f;
-}
-
 std::string Describe(const Feature& f) {
   std::string s;
   for (const auto& part : f) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/KyShapeRow.h"
+
 namespace kytest {
 
 class TempDir {
@@ -118,6 +120,32 @@ inline std::vector<Pt> SquareCw(double x0, double y0, double side) {
 // Square ring, counter-clockwise (a hole), closed.
 inline std::vector<Pt> SquareCcw(double x0, double y0, double side) {
   return {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}, {x0, y0}};
+}
+
+// A record's geometry as parts of points.
+inline Feature GeometryOf(const KyShapeRow& row) {
+  Feature f;
+  for (int p = 0; p < row.GetPartCount(); ++p) {
+    std::vector<Pt> part;
+    for (int i = 0; i < row.GetVertexCountFromPart(p); ++i) {
+      KyPoint2D v{};
+      row.GetVertexFromPart(p, i, &v);
+      part.push_back({v.x, v.y});
+    }
+    f.push_back(part);
+  }
+  return f;
+}
+
+// Exact equality of every vertex of every part.
+inline bool SameGeometry(const Feature& a, const Feature& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t p = 0; p < a.size(); ++p) {
+    if (a[p].size() != b[p].size()) return false;
+    for (std::size_t i = 0; i < a[p].size(); ++i)
+      if (a[p][i].x != b[p][i].x || a[p][i].y != b[p][i].y) return false;
+  }
+  return true;
 }
 
 }  // namespace kytest
