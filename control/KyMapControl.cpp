@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "control/automation/KyAutomation.h"
+#include "control/extension/ExtensionControl.h"
+#include "control/extension/KyThreadBoundDispatch.h"
 #include "core/http/KyHttpClient.h"
 #include "core/log/KyConsoleLogger.h"
 #include "core/surface/KyDrawingSurface.h"
@@ -22,6 +24,7 @@
 #include "engine/layers/LayerControl.h"
 #include "engine/messages/KyControlMessages.h"
 #include "engine/messages/KyNameBlock.h"
+#include "engine/projection/KyProjection.h"
 #include "engine/render/KyProgressiveFlush.h"
 #include "engine/render/RendererControl.h"
 #include "engine/render/ViewHistoryControl.h"
@@ -84,6 +87,7 @@ KyMapControl::KyMapControl() {
   // The control is always windowed: CreateControlWindow makes its window on
   // every activation.
   KyEngineElementStyle::Install();
+  pCoordConverter_ = std::make_unique<KyProjection>();
   pAccessControl_ = std::make_unique<AccessControl>();
   pLayerControl_ = std::make_unique<LayerControl>();
   pRendererControl_ = std::make_unique<RendererControl>();
@@ -92,6 +96,7 @@ KyMapControl::KyMapControl() {
   nMouseMode_ = KyNormalMode;
   bMouseDown_ = false;
   pBufferPool_ = std::make_unique<KyBufferPool>(kBufferBlocks, kBufferBlockSize);
+  pExtensionControl_ = std::make_unique<ExtensionControl>();
   AddConnectionPoint(DIID__IKyMapControlEvents);
   {
     KyLiveControls& live = LiveControls();
@@ -112,6 +117,7 @@ KyMapControl::~KyMapControl() {
   pAccessControl_->StopThread();
   pRendererControl_->StopThread();
 
+  pCoordConverter_.reset();
   pBufferPool_.reset();
   KyLiveControls& live = LiveControls();
   {
@@ -124,6 +130,9 @@ KyMapControl::~KyMapControl() {
   pLayerControl_.reset();
   pRendererControl_.reset();
   pViewHistory_.reset();
+  // Instances belong to their callers; a run still going reaches the
+  // control only through its window, which is gone.
+  pExtensionControl_.reset();
 
   // The logger last. g_Logger passes to the newest control still alive.
   std::unique_ptr<KyConsoleLogger> retired;
@@ -282,6 +291,9 @@ bool KyMapControl::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPAR
     case WM_KY_BEFORE_MAP_DRAWING:
       Fire_OnBeforeMapDrawing();
       return true;
+    case WM_KY_EXTENSION_CALL:
+      lResult = KyRunThreadBoundCall(lParam);
+      return true;
     default:
       return false;
   }
@@ -315,9 +327,9 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
 
   if (!IsUserMode_()) pRendererControl_->SuspendIdlePresent();
 
-  // Seams: EditControl::Init (window, renderer) and ExtensionControl::SetHost
-  // (the control's IKyMapControl, held without a reference, and the window)
-  // once they are built.
+  // Seam: EditControl::Init (window, renderer) once it is built.
+  // The extension host holds the control's interface without a reference.
+  pExtensionControl_->SetHost(static_cast<IKyMapControl*>(this), hWnd);
   return 0;
 }
 
