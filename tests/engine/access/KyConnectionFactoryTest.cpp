@@ -25,9 +25,25 @@ const char* KindName(KyConnectionKind kind) {
   return "None";
 }
 
-// The kinds whose source is built; every other recognised kind gives no access yet.
-bool IsBuilt(KyConnectionKind kind) { return kind == kKyConnectionShapefile || kind == kKyConnectionGrid; }
-KyAccessKind AccessKindOf(KyConnectionKind kind) { return kind == kKyConnectionGrid ? kKyAccessGrid : kKyAccessVector; }
+// The kinds whose source is built; every other recognised kind gives no access
+// yet. A reference needs the layer list, which these cases do not give.
+bool IsBuilt(KyConnectionKind kind) {
+  return kind == kKyConnectionShapefile || kind == kKyConnectionGraphic || kind == kKyConnectionChart ||
+         kind == kKyConnectionGrid;
+}
+
+KyAccessKind AccessKindOf(KyConnectionKind kind) {
+  switch (kind) {
+    case kKyConnectionGraphic:
+      return kKyAccessGraphic;
+    case kKyConnectionChart:
+      return kKyAccessChart;
+    case kKyConnectionGrid:
+      return kKyAccessGrid;
+    default:
+      return kKyAccessVector;
+  }
+}
 
 struct GrammarCase {
   const char* connection;
