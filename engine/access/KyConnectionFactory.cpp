@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/data/image/KyImageMapAccess.h"
 #include "core/data/shape/KyShpFileMapAccess.h"
 #include "core/util/KyPathUtil.h"
 #include "core/util/KyTextUtil.h"
@@ -30,6 +31,10 @@ bool AcceptGridConnection(const std::string& connection) {
 
 KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyShpFileMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeImageAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyImageMapAccess(connection, context.hOwnerWnd);
 }
 
 template <class Layer>

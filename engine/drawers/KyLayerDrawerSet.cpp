@@ -1,5 +1,6 @@
 #include "engine/drawers/KyLayerDrawerSet.h"
 
+#include "engine/drawers/KyImageMapLayerDrawer.h"
 #include "engine/drawers/KyShapeMapLayerDrawer.h"
 #include "engine/drawers/KyUnbuiltLayerDrawer.h"
 #include "engine/layers/KyLayer.h"
@@ -11,7 +12,7 @@ KyLayerDrawerSet::KyLayerDrawerSet(KyClipper* pointBuffer, KyExtrusionDrawQueue*
   mapDrawers_.Add(pGraphicDrawer_);
   mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerChart));
   mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerGrid));
-  mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerImage));
+  mapDrawers_.Add(new KyImageMapLayerDrawer(pointBuffer));
   mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerTile));
 }
 

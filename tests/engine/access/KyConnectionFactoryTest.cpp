@@ -26,7 +26,11 @@ const char* KindName(KyConnectionKind kind) {
 }
 
 // The kinds whose source is built; every other recognised kind gives no access yet.
-bool IsBuilt(KyConnectionKind kind) { return kind == kKyConnectionShapefile; }
+bool IsBuilt(KyConnectionKind kind) { return kind == kKyConnectionShapefile || kind == kKyConnectionImage; }
+
+KyAccessKind AccessKindOf(KyConnectionKind kind) {
+  return kind == kKyConnectionImage ? kKyAccessImage : kKyAccessVector;
+}
 
 struct GrammarCase {
   const char* connection;
@@ -114,7 +118,7 @@ TEST_P(ConnectionGrammarTest, PicksKindAndMakesOnlyBuiltAccesses) {
   ASSERT_EQ(access != nullptr, IsBuilt(c.kind));
   if (access) {
     EXPECT_EQ(access->GetConnection(), c.connection);
-    EXPECT_EQ(access->GetAccessKind(), kKyAccessVector);
+    EXPECT_EQ(access->GetAccessKind(), AccessKindOf(c.kind));
     EXPECT_EQ(access->GetObjectSet(), nullptr) << "made unconnected";
   }
 }
