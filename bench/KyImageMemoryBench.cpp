@@ -67,12 +67,14 @@ const std::string& BigImage() {
 void BM_LoadDrawUnload10kImage(benchmark::State& state) {
   InitialiseImageLibrary();
   const std::string& path = BigImage();
+  const double start = StatusMiB("VmRSS:");
   auto* access = new KyImageMapAccess(path, nullptr);
   if (!access->Connect(nullptr)) {
     state.SkipWithError("the image does not open");
     delete access;
     return;
   }
+  const double connected = StatusMiB("VmRSS:");
   KyImageMapLayer layer("big", access);
   auto* image = static_cast<KyRasterImage*>(access->GetObjectSet()->Find(0));
   KyMemoryBitmap bitmap(24);
@@ -103,6 +105,8 @@ void BM_LoadDrawUnload10kImage(benchmark::State& state) {
     after = StatusMiB("VmRSS:");
     state.ResumeTiming();
   }
+  state.counters["rss_start_MiB"] = start;
+  state.counters["rss_connected_MiB"] = connected;
   state.counters["rss_before_MiB"] = before;
   state.counters["peak_held_MiB"] = peak;
   state.counters["rss_after_unload_MiB"] = after;
