@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "control/automation/KyAutomation.h"
+#include "control/extension/ExtensionControl.h"
+#include "control/extension/KyThreadBoundDispatch.h"
 #include "core/http/KyHttpClient.h"
 #include "core/log/KyConsoleLogger.h"
 #include "core/surface/KyDrawingSurface.h"
@@ -22,6 +24,7 @@
 #include "engine/layers/LayerControl.h"
 #include "engine/messages/KyControlMessages.h"
 #include "engine/messages/KyNameBlock.h"
+#include "engine/projection/KyProjection.h"
 #include "engine/render/KyProgressiveFlush.h"
 #include "engine/render/RendererControl.h"
 #include "engine/render/ViewHistoryControl.h"
@@ -83,6 +86,7 @@ KyMapControl::KyMapControl() {
   // The control is always windowed: CreateControlWindow makes its window on
   // every activation.
   KyEngineElementStyle::Install();
+  pCoordConverter_ = std::make_unique<KyProjection>();
   pAccessControl_ = std::make_unique<AccessControl>();
   pLayerControl_ = std::make_unique<LayerControl>();
   pRendererControl_ = std::make_unique<RendererControl>();
@@ -90,6 +94,7 @@ KyMapControl::KyMapControl() {
   nMouseMode_ = KyNormalMode;
   bMouseDown_ = false;
   pBufferPool_ = std::make_unique<KyBufferPool>(kBufferBlocks, kBufferBlockSize);
+  pExtensionControl_ = std::make_unique<ExtensionControl>();
   AddConnectionPoint(DIID__IKyMapControlEvents);
   {
     KyLiveControls& live = LiveControls();
@@ -110,6 +115,7 @@ KyMapControl::~KyMapControl() {
   pAccessControl_->StopThread();
   pRendererControl_->StopThread();
 
+  pCoordConverter_.reset();
   pBufferPool_.reset();
   KyLiveControls& live = LiveControls();
   {
@@ -120,6 +126,9 @@ KyMapControl::~KyMapControl() {
   pLayerControl_.reset();
   pRendererControl_.reset();
   pViewHistory_.reset();
+  // Instances belong to their callers; a run still going reaches the
+  // control only through its window, which is gone.
+  pExtensionControl_.reset();
 
   // The logger last. g_Logger passes to the newest control still alive.
   std::unique_ptr<KyConsoleLogger> retired;
@@ -278,6 +287,9 @@ bool KyMapControl::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPAR
     case WM_KY_BEFORE_MAP_DRAWING:
       Fire_OnBeforeMapDrawing();
       return true;
+    case WM_KY_EXTENSION_CALL:
+      lResult = KyRunThreadBoundCall(lParam);
+      return true;
     default:
       return false;
   }
@@ -309,9 +321,10 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
 
   if (!IsUserMode_()) pRendererControl_->SuspendIdlePresent();
 
-  // Seams: EditControl::Init (window, renderer), the resource manager's
-  // renderer, and ExtensionControl::SetHost (the control's IKyMapControl,
-  // held without a reference, and the window) once they are built.
+  // Seams: EditControl::Init (window, renderer) and the resource manager's
+  // renderer once they are built.
+  // The extension host holds the control's interface without a reference.
+  pExtensionControl_->SetHost(static_cast<IKyMapControl*>(this), hWnd);
   return 0;
 }
 

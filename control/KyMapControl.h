@@ -17,6 +17,8 @@
 #include "platform/com/KyPersistExtentImpl.h"
 
 class AccessControl;
+class ExtensionControl;
+class KyProjection;
 class KyBufferPool;
 class KyConsoleLogger;
 class KyDrawingSurface;
@@ -120,6 +122,8 @@ class KyMapControl : public CComObjectRoot,
   LayerControl* GetLayerControl() const { return pLayerControl_.get(); }
   RendererControl* GetRendererControl() const { return pRendererControl_.get(); }
   ViewHistoryControl* GetViewHistory() const { return pViewHistory_.get(); }
+  ExtensionControl* GetExtensionControl() const { return pExtensionControl_.get(); }
+  KyProjection* GetCoordConverter() const { return pCoordConverter_.get(); }
   KyBufferPool* GetBufferPool() const { return pBufferPool_.get(); }
   KyConsoleLogger* GetLogger() const { return pLogger_.get(); }
   // The renderer's view while the window exists (not owned); else null.
@@ -185,7 +189,8 @@ class KyMapControl : public CComObjectRoot,
   bool bScaleBarRestore_ = true;              // the scale bar's visibility for a renewed renderer
   KyFloatBox boxRestore_;                     // map box of the previous window
   std::unique_ptr<KyConsoleLogger> pLogger_;  // first made, last freed; published in g_Logger
-  // Seam: the coordinate converter (KyProjection) is made here once it is built.
+  // The control's coordinate converter.
+  std::unique_ptr<KyProjection> pCoordConverter_;
   std::unique_ptr<AccessControl> pAccessControl_;
   std::unique_ptr<LayerControl> pLayerControl_;
   std::unique_ptr<RendererControl> pRendererControl_;
@@ -197,7 +202,8 @@ class KyMapControl : public CComObjectRoot,
   // once it is built; until then edit mode does nothing.
   KyMouseTool* pEditMouseTool_ = nullptr;
   KyKeyHandler* pEditKeyHandler_ = nullptr;
-  // Seam: the extension host (ExtensionControl) is made here once it is built.
+  // The extension host: names and ProgIDs of the plug-ins.
+  std::unique_ptr<ExtensionControl> pExtensionControl_;
 };
 
 // The coclass name the object map uses.
