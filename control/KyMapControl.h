@@ -28,6 +28,7 @@ class KyMouseTool;
 class KyViewTransform;
 class LayerControl;
 class RendererControl;
+class ResourceControl;
 class ViewHistoryControl;
 
 // The resize timer of the control's window: restarted by every WM_SIZE, its
@@ -194,7 +195,7 @@ class KyMapControl : public CComObjectRoot,
   std::unique_ptr<AccessControl> pAccessControl_;
   std::unique_ptr<LayerControl> pLayerControl_;
   std::unique_ptr<RendererControl> pRendererControl_;
-  // Seam: the resource manager (ResourceControl) is made here once it is built.
+  std::unique_ptr<ResourceControl> pResourceControl_;
   std::unique_ptr<ViewHistoryControl> pViewHistory_;
   // Seam: the legend manager (LegendControl) is made here once it is built.
   std::unique_ptr<KyBufferPool> pBufferPool_;  // two blocks of 10,485,760 bytes for the remote vector source

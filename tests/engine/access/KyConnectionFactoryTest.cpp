@@ -25,11 +25,24 @@ const char* KindName(KyConnectionKind kind) {
   return "None";
 }
 
-// The kinds whose source is built; every other recognised kind gives no access yet.
-bool IsBuilt(KyConnectionKind kind) { return kind == kKyConnectionShapefile || kind == kKyConnectionImage; }
+// The kinds whose source is built; every other recognised kind gives no access
+// yet. A reference needs the layer list, which these cases do not give.
+bool IsBuilt(KyConnectionKind kind) {
+  return kind == kKyConnectionShapefile || kind == kKyConnectionGraphic || kind == kKyConnectionChart ||
+         kind == kKyConnectionImage;
+}
 
 KyAccessKind AccessKindOf(KyConnectionKind kind) {
-  return kind == kKyConnectionImage ? kKyAccessImage : kKyAccessVector;
+  switch (kind) {
+    case kKyConnectionGraphic:
+      return kKyAccessGraphic;
+    case kKyConnectionChart:
+      return kKyAccessChart;
+    case kKyConnectionImage:
+      return kKyAccessImage;
+    default:
+      return kKyAccessVector;
+  }
 }
 
 struct GrammarCase {
