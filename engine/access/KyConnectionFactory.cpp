@@ -8,6 +8,7 @@
 #include "core/data/KyGraphicMapAccess.h"
 #include "core/data/KyRefMapAccess.h"
 #include "core/data/grid/KyFltGridMapAccess.h"
+#include "core/data/image/KyImageMapAccess.h"
 #include "core/data/shape/KyShpFileMapAccess.h"
 #include "core/util/KyPathUtil.h"
 #include "core/util/KyTextUtil.h"
@@ -39,6 +40,10 @@ KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessCo
 
 KyMapAccess* MakeGridAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyFltGridMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeImageAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyImageMapAccess(connection, context.hOwnerWnd);
 }
 
 // The layer list vouches for the target: a vector layer of its own data, not

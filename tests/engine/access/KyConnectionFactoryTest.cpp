@@ -29,7 +29,7 @@ const char* KindName(KyConnectionKind kind) {
 // yet. A reference needs the layer list, which these cases do not give.
 bool IsBuilt(KyConnectionKind kind) {
   return kind == kKyConnectionShapefile || kind == kKyConnectionGraphic || kind == kKyConnectionChart ||
-         kind == kKyConnectionGrid;
+         kind == kKyConnectionImage || kind == kKyConnectionGrid;
 }
 
 KyAccessKind AccessKindOf(KyConnectionKind kind) {
@@ -40,6 +40,8 @@ KyAccessKind AccessKindOf(KyConnectionKind kind) {
       return kKyAccessChart;
     case kKyConnectionGrid:
       return kKyAccessGrid;
+    case kKyConnectionImage:
+      return kKyAccessImage;
     default:
       return kKyAccessVector;
   }
