@@ -454,8 +454,11 @@ def host_header(lib, prefix):
     for c in lib.coclasses:
         w("inline constexpr CLSID CLSID_%s = %s;" % (c.name, guid_init(c.guid)))
     w("")
+    # On a fixed 32-bit type, as automation passes them (VT_I4): a value a
+    # host sends outside the listed ones is then a value of the type, not
+    # undefined behaviour.
     for name, values in lib.enums:
-        w("typedef enum {")
+        w("typedef enum : LONG {")
         for k, v in values:
             w("  %s = %d," % (k, v))
         w("} %s;" % name)

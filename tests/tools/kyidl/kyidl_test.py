@@ -57,6 +57,19 @@ class KyIdlTest(unittest.TestCase):
         self.assertIn("f(static_cast<IThing*>(nullptr));", listed)
         self.assertNotIn("_E*", listed)
 
+    def test_enumerations_have_a_fixed_32_bit_type(self):
+        # A host may send any VT_I4 value; an enumeration without a fixed type cannot hold every one.
+        with tempfile.TemporaryDirectory() as folder:
+            desc = os.path.join(folder, "Lib.kyidl")
+            with open(desc, "w", encoding="utf-8") as f:
+                f.write(HEAD + "enum KyModeEnum\n  KyA = 0\n  KyB = 1\nend\n" + ITF)
+            out = os.path.join(folder, "out")
+            p = subprocess.run([sys.executable, KYIDL, "generate", desc, out, "gen"], capture_output=True, text=True)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            with open(os.path.join(out, "Lib.h"), encoding="utf-8") as f:
+                header = f.read()
+        self.assertIn("typedef enum : LONG {\n  KyA = 0,\n  KyB = 1,\n} KyModeEnum;", header)
+
     def test_malformed_descriptions_are_refused(self):
         cases = [
             ("no library line", "progid X\n", "no 'library' line"),
