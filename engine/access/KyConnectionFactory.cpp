@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/data/shape/KyShpFileMapAccess.h"
+#include "core/data/vector/KyVectorFileMapAccess.h"
 #include "core/util/KyPathUtil.h"
 #include "core/util/KyTextUtil.h"
 #include "engine/layers/KyChartLayer.h"
@@ -30,6 +31,10 @@ bool AcceptGridConnection(const std::string& connection) {
 
 KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyShpFileMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeVectorFileAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyVectorFileMapAccess(connection, context.hOwnerWnd);
 }
 
 template <class Layer>

@@ -26,7 +26,7 @@ const char* KindName(KyConnectionKind kind) {
 }
 
 // The kinds whose source is built; every other recognised kind gives no access yet.
-bool IsBuilt(KyConnectionKind kind) { return kind == kKyConnectionShapefile; }
+bool IsBuilt(KyConnectionKind kind) { return kind == kKyConnectionShapefile || kind == kKyConnectionVectorFile; }
 
 struct GrammarCase {
   const char* connection;
