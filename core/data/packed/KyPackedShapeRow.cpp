@@ -12,19 +12,25 @@ constexpr std::uint32_t kVertexBytes = 8;
 
 KyPackedShapeRow::~KyPackedShapeRow() { FreeParts(); }
 
-bool KyPackedShapeRow::BuildParts(std::size_t length) {
+bool KyPackedShapeRow::BuildParts(std::size_t length, std::uint32_t* spare, std::size_t spareEntries) {
   FreeParts();
   std::uint32_t parts = 0;
   if (!pBody_ || !KyPackedVectorRecord::CountParts(nShapeType_, pBody_, length, &parts)) return false;
-  pStarts_ = new (std::nothrow) std::uint32_t[std::size_t{parts} + 1];
-  if (!pStarts_) return false;
+  if (spare && std::size_t{parts} + 1 <= spareEntries) {
+    pStarts_ = spare;
+  } else {
+    pStarts_ = new (std::nothrow) std::uint32_t[std::size_t{parts} + 1];
+    if (!pStarts_) return false;
+    bOwnsStarts_ = true;
+  }
   KyPackedVectorRecord::FillPartStarts(nShapeType_, pBody_, parts, pStarts_);
   nParts_ = parts;
   return true;
 }
 
 void KyPackedShapeRow::FreeParts() {
-  delete[] pStarts_;
+  if (bOwnsStarts_) delete[] pStarts_;
+  bOwnsStarts_ = false;
   pStarts_ = nullptr;
   nParts_ = 0;
 }

@@ -29,14 +29,17 @@ class KyPackedShapeRow : public KyShapeRow {
  protected:
   KyPackedShapeRow(std::uint32_t id, std::int32_t shapeType, const KyFloatBox& box) : KyShapeRow(id, shapeType, box) {}
 
-  // Builds the part table over pBody_ (length bytes). False, with no table,
-  // when the record's counts ask for more bytes than it has.
-  bool BuildParts(std::size_t length);
+  // Builds the part table over pBody_ (length bytes), in spare when it has
+  // room for the table's entries (parts + 1), else in a block of its own.
+  // spare is held by the kind that derives, like the body. False, with no
+  // table, when the record's counts ask for more bytes than it has.
+  bool BuildParts(std::size_t length, std::uint32_t* spare = nullptr, std::size_t spareEntries = 0);
   void FreeParts();
   bool HasParts() const { return pStarts_ != nullptr; }
 
   unsigned char* pBody_ = nullptr;  // the packed record; held and freed by the kind that derives
  private:
-  std::uint32_t* pStarts_ = nullptr;  // owned; nParts_ + 1 vertex offsets into pBody_, null while not built
+  std::uint32_t* pStarts_ = nullptr;  // nParts_ + 1 vertex offsets into pBody_, null while not built
   std::uint32_t nParts_ = 0;
+  bool bOwnsStarts_ = false;  // pStarts_ is a block of its own, not the deriving kind's spare
 };
