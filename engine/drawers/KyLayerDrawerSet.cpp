@@ -1,5 +1,6 @@
 #include "engine/drawers/KyLayerDrawerSet.h"
 
+#include "engine/drawers/KyGraphicLayerDrawer.h"
 #include "engine/drawers/KyShapeMapLayerDrawer.h"
 #include "engine/drawers/KyUnbuiltLayerDrawer.h"
 #include "engine/layers/KyLayer.h"
@@ -7,7 +8,7 @@
 KyLayerDrawerSet::KyLayerDrawerSet(KyClipper* pointBuffer, KyExtrusionDrawQueue* queue) {
   mapDrawers_.Add(new KyShapeMapLayerDrawer(pointBuffer, queue));
   // The drawers of the other types come with their own kinds of layer.
-  pGraphicDrawer_ = new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerGraphic);
+  pGraphicDrawer_ = new KyGraphicLayerDrawer(pointBuffer);
   mapDrawers_.Add(pGraphicDrawer_);
   mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerChart));
   mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerGrid));

@@ -21,6 +21,8 @@ constexpr HRESULT CO_E_ERRORINDLL = KyMakeHResult(0x800401F9u);
 // The object a wrapper stands for is gone (or was never given to it).
 constexpr HRESULT CO_E_OBJNOTCONNECTED = KyMakeHResult(0x800401FDu);
 constexpr HRESULT RPC_E_CHANGED_MODE = KyMakeHResult(0x80010106u);
+// The thread an object lives on can no longer run calls for it.
+constexpr HRESULT RPC_E_DISCONNECTED = KyMakeHResult(0x80010108u);
 
 // Automation.
 constexpr HRESULT DISP_E_UNKNOWNINTERFACE = KyMakeHResult(0x80020001u);
