@@ -7,6 +7,7 @@
 #include "core/data/KyChartMapAccess.h"
 #include "core/data/KyGraphicMapAccess.h"
 #include "core/data/KyRefMapAccess.h"
+#include "core/data/image/KyImageMapAccess.h"
 #include "core/data/shape/KyShpFileMapAccess.h"
 #include "core/data/vector/KyVectorFileMapAccess.h"
 #include "core/util/KyPathUtil.h"
@@ -39,6 +40,10 @@ KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessCo
 
 KyMapAccess* MakeVectorFileAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyVectorFileMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeImageAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyImageMapAccess(connection, context.hOwnerWnd);
 }
 
 // The layer list vouches for the target: a vector layer of its own data, not

@@ -29,7 +29,7 @@ const char* KindName(KyConnectionKind kind) {
 // yet. A reference needs the layer list, which these cases do not give.
 bool IsBuilt(KyConnectionKind kind) {
   return kind == kKyConnectionShapefile || kind == kKyConnectionVectorFile || kind == kKyConnectionGraphic ||
-         kind == kKyConnectionChart;
+         kind == kKyConnectionChart || kind == kKyConnectionImage;
 }
 
 KyAccessKind AccessKindOf(KyConnectionKind kind) {
@@ -38,6 +38,8 @@ KyAccessKind AccessKindOf(KyConnectionKind kind) {
       return kKyAccessGraphic;
     case kKyConnectionChart:
       return kKyAccessChart;
+    case kKyConnectionImage:
+      return kKyAccessImage;
     default:
       return kKyAccessVector;
   }
