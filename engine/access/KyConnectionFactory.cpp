@@ -10,6 +10,7 @@
 #include "core/data/grid/KyFltGridMapAccess.h"
 #include "core/data/image/KyImageMapAccess.h"
 #include "core/data/shape/KyShpFileMapAccess.h"
+#include "core/data/vector/KyVectorFileMapAccess.h"
 #include "core/util/KyPathUtil.h"
 #include "core/util/KyTextUtil.h"
 #include "engine/layers/KyChartLayer.h"
@@ -40,6 +41,10 @@ KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessCo
 
 KyMapAccess* MakeGridAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyFltGridMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeVectorFileAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyVectorFileMapAccess(connection, context.hOwnerWnd);
 }
 
 KyMapAccess* MakeImageAccess(const std::string& connection, const KyAccessContext& context) {
