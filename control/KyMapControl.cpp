@@ -28,6 +28,7 @@
 #include "engine/render/KyProgressiveFlush.h"
 #include "engine/render/RendererControl.h"
 #include "engine/render/ViewHistoryControl.h"
+#include "engine/resources/ResourceControl.h"
 #include "engine/symbols/KyEngineElementStyle.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/window/WinUser.h"
@@ -90,6 +91,7 @@ KyMapControl::KyMapControl() {
   pAccessControl_ = std::make_unique<AccessControl>();
   pLayerControl_ = std::make_unique<LayerControl>();
   pRendererControl_ = std::make_unique<RendererControl>();
+  pResourceControl_ = std::make_unique<ResourceControl>();
   pViewHistory_ = std::make_unique<ViewHistoryControl>();
   nMouseMode_ = KyNormalMode;
   bMouseDown_ = false;
@@ -122,6 +124,8 @@ KyMapControl::~KyMapControl() {
     std::lock_guard<std::mutex> lock(live.mutex);
     if (--g_LiveControlCount == 0) CloseInternetSession();
   }
+  // Symbols of the layers only watch the resources: they may go first.
+  pResourceControl_.reset();
   pAccessControl_.reset();
   pLayerControl_.reset();
   pRendererControl_.reset();
@@ -304,9 +308,11 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
   pAccessControl_->Setup(hWnd, pLayerControl_.get(), pRendererControl_.get(), pBufferPool_.get());
   pAccessControl_->StartThread();
 
-  // Seams: the resource manager, the edit controller's overlay and the
-  // legend manager reach the renderer here once they are built.
-  pRendererControl_->Init(hWnd, pLayerControl_.get(), nullptr, nullptr, nullptr, hDC_);
+  // Seams: the edit controller's overlay and the legend manager reach the
+  // renderer here once they are built.
+  pRendererControl_->Init(hWnd, pLayerControl_.get(), pResourceControl_.get(), nullptr, nullptr, hDC_);
+  // Shape symbols draw with the drawers of this renderer from its first draw on.
+  pResourceControl_->SetRendererControl(pRendererControl_.get());
   bRendererReady_ = true;
   pRendererControl_->StartThread();
   pView_ = pRendererControl_->GetView();
@@ -321,8 +327,7 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
 
   if (!IsUserMode_()) pRendererControl_->SuspendIdlePresent();
 
-  // Seams: EditControl::Init (window, renderer) and the resource manager's
-  // renderer once they are built.
+  // Seam: EditControl::Init (window, renderer) once it is built.
   // The extension host holds the control's interface without a reference.
   pExtensionControl_->SetHost(static_cast<IKyMapControl*>(this), hWnd);
   return 0;
@@ -345,6 +350,7 @@ void KyMapControl::RenewRenderer_() {
   old.GetMapExtent(&boxRestore_);
   bRestoreBox_ = true;
   pLayerControl_->SetRendererControl(nullptr);
+  pResourceControl_->SetRendererControl(nullptr);
   pRendererControl_ = std::move(renewed);
   bRendererReady_ = false;
   bScaleBarRestore_ = scaleBar;

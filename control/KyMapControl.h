@@ -28,6 +28,7 @@ class KyMouseTool;
 class KyViewTransform;
 class LayerControl;
 class RendererControl;
+class ResourceControl;
 class ViewHistoryControl;
 
 // The resize timer of the control's window: restarted by every WM_SIZE, its
@@ -44,10 +45,11 @@ class KyMapControl : public CComObjectRoot,
                      public KyOleControlImpl<KyMapControl, &CLSID_Ky, 131473>,
                      public KyPersistExtentImpl<KyMapControl, &CLSID_Ky>,
                      public KyConnectionPointContainerImpl,
+                     public KyProvideClassInfoImpl<kKyMapLibTypeLib, CLSID_Ky>,
                      public IKyMapControlEventsProxy<KyMapControl> {
  public:
   using Interfaces = KyInterfaceList<IKyMapControl, IDispatch, IOleObject, IOleWindow, IConnectionPointContainer,
-                                     IPersistPropertyBag, IPersist>;
+                                     IPersistPropertyBag, IPersist, IProvideClassInfo>;
 
   // Makes the managers (see the .cpp for the order); throws std::bad_alloc
   // when memory runs out, having made nothing that outlives the throw.
@@ -194,7 +196,7 @@ class KyMapControl : public CComObjectRoot,
   std::unique_ptr<AccessControl> pAccessControl_;
   std::unique_ptr<LayerControl> pLayerControl_;
   std::unique_ptr<RendererControl> pRendererControl_;
-  // Seam: the resource manager (ResourceControl) is made here once it is built.
+  std::unique_ptr<ResourceControl> pResourceControl_;
   std::unique_ptr<ViewHistoryControl> pViewHistory_;
   // Seam: the legend manager (LegendControl) is made here once it is built.
   std::unique_ptr<KyBufferPool> pBufferPool_;  // two blocks of 10,485,760 bytes for the remote vector source
