@@ -7,6 +7,7 @@
 #include "core/data/KyChartMapAccess.h"
 #include "core/data/KyGraphicMapAccess.h"
 #include "core/data/KyRefMapAccess.h"
+#include "core/data/grid/KyFltGridMapAccess.h"
 #include "core/data/image/KyImageMapAccess.h"
 #include "core/data/shape/KyShpFileMapAccess.h"
 #include "core/data/vector/KyVectorFileMapAccess.h"
@@ -42,6 +43,10 @@ KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessCo
 // Every query borrows the control's buffer pool: no pool, no access.
 KyMapAccess* MakeVtpAccess(const std::string& connection, const KyAccessContext& context) {
   return context.pBufferPool ? new KyVtpMapAccess(connection, context.hOwnerWnd, context.pBufferPool) : nullptr;
+}
+
+KyMapAccess* MakeGridAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyFltGridMapAccess(connection, context.hOwnerWnd);
 }
 
 KyMapAccess* MakeVectorFileAccess(const std::string& connection, const KyAccessContext& context) {
