@@ -111,9 +111,23 @@ std::string KyLabel::BuildText(const KyAttributeRow& row) const {
   return text;
 }
 
-void KyLabel::Place(KyDrawingSurface* surface, std::int32_t sx, std::int32_t sy, const char16_t* text,
-                    std::int32_t w, std::int32_t h) {
+void KyLabel::Place(KyDrawingSurface* surface, std::int32_t sx, std::int32_t sy, Text& text) {
   const KyTextSymbol& style = *pTextSymbol_;
+  const bool unitOffsets = style.GetOffsetWidthUnit() != 0 || style.GetOffsetHeightUnit() != 0;
+  // A label whose centre lies in a taken place cannot be reserved, whatever
+  // its size: most candidates of a crowded map end here, unmeasured.
+  if (bSmartLabel_ && pRects_ && !unitOffsets &&
+      pRects_->IsTaken(Clamp32(static_cast<double>(sx) + style.GetOffsetXPixelUnit()),
+                       Clamp32(static_cast<double>(sy) + style.GetOffsetYPixelUnit())))
+    return;
+  if (!text.bMeasured) {
+    auto [entry, isNew] = text.sizes->try_emplace(std::u16string(text.text));
+    if (isNew) surface->MeasureText(text.text, &entry->second.first, &entry->second.second);
+    text.w = entry->second.first;
+    text.h = entry->second.second;
+    text.bMeasured = true;
+  }
+  const std::int32_t w = text.w, h = text.h;
   // The same offsets DrawText applies, so the reserved place is where the text goes.
   const std::int32_t dx = Clamp32(static_cast<double>(style.GetOffsetWidthUnit()) * w + style.GetOffsetXPixelUnit());
   const std::int32_t dy = Clamp32(static_cast<double>(style.GetOffsetHeightUnit()) * h + style.GetOffsetYPixelUnit());
@@ -121,12 +135,81 @@ void KyLabel::Place(KyDrawingSurface* surface, std::int32_t sx, std::int32_t sy,
   const std::int32_t cy = Clamp32(static_cast<double>(sy) + dy);
   if (bSmartLabel_) {
     if (pRects_ && !pRects_->TryAdd(cx, cy, w, h)) return;
-    pTextSymbol_->DrawText(surface, sx, sy, text, 0);
+    pTextSymbol_->DrawText(surface, sx, sy, text.text, 0);
     return;
   }
   // Drawn whatever is there, and its place is still taken against later smart labels.
-  pTextSymbol_->DrawText(surface, sx, sy, text, 0);
+  pTextSymbol_->DrawText(surface, sx, sy, text.text, 0);
   if (pRects_) pRects_->TryAdd(cx, cy, w, h);
+}
+
+void KyLabel::CollectAnchors(const KyShapeRow& feature, std::uint32_t kind, const KyViewTransform& view,
+                             std::vector<Anchor>* out) const {
+  auto add = [&](double x, double y) { out->push_back({view.WorldToScreenX(x), view.WorldToScreenY(y)}); };
+  KyPoint2D p{0, 0};
+  switch (kind) {
+    case kKyContentPoint:
+      if (feature.GetVertexCount() > 0) {
+        feature.GetVertex(0, &p);
+        add(p.x, p.y);
+      }
+      break;
+    case kKyContentMultiPoint:
+      for (int i = 0, n = feature.GetVertexCount(); i < n; ++i) {
+        feature.GetVertex(i, &p);
+        add(p.x, p.y);
+      }
+      break;
+    case kKyContentPolygon: {
+      // A polygon without area has no centroid and, unless a scan line
+      // finds its inside, no label.
+      bool found = bAlwaysOnPolygon_ && feature.GetScanLineLabelPoint(&p);
+      if (!found) {
+        KyPoint2D centroid{std::numeric_limits<double>::quiet_NaN(), 0};
+        feature.GetPolygonCentroid(&centroid);
+        found = centroid.x == centroid.x;
+        if (found) p = centroid;
+      }
+      if (found) add(p.x, p.y);
+      break;
+    }
+    case kKyContentPolyline:
+      // The middle of each part: between vertex n / 2 and the one after it.
+      for (int part = 0, parts = feature.GetPartCount(); part < parts; ++part) {
+        const int n = feature.GetVertexCountFromPart(part);
+        if (n < 1) continue;
+        KyPoint2D a{0, 0}, b{0, 0};
+        feature.GetVertexFromPart(part, n / 2, &a);
+        feature.GetVertexFromPart(part, (n / 2 + 1) % n, &b);
+        add((a.x + b.x) / 2, (a.y + b.y) / 2);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void KyLabel::DrawAlongParts(KyDrawingSurface* surface, const KyShapeRow& feature, const KyViewTransform& view,
+                             const char16_t* text, std::vector<KyPoint2D>* line) {
+  for (int part = 0, parts = feature.GetPartCount(); part < parts; ++part) {
+    const int n = feature.GetVertexCountFromPart(part);
+    if (n < 1) continue;
+    // The list starts at the part's right end, so the characters, which run
+    // toward its start, read from left to right.
+    KyPoint2D first{0, 0}, last{0, 0};
+    feature.GetVertexFromPart(part, 0, &first);
+    feature.GetVertexFromPart(part, n - 1, &last);
+    const bool reverse = last.x > first.x;
+    line->resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      KyPoint2D p{0, 0};
+      feature.GetVertexFromPart(part, i, &p);
+      (*line)[static_cast<std::size_t>(reverse ? n - 1 - i : i)] = {static_cast<double>(view.WorldToScreenX(p.x)),
+                                                                    static_cast<double>(view.WorldToScreenY(p.y))};
+    }
+    pTextSymbol_->DrawTextAlongLine(surface, line->data(), n, text, bRotateRepeat_, nSpaceBetweenChar_,
+                                    nSpaceBetweenWord_);
+  }
 }
 
 void KyLabel::Draw(KyDrawingSurface* surface, const KyViewTransform* view, const bool* abort) {
@@ -152,7 +235,13 @@ void KyLabel::Draw(KyDrawingSurface* surface, const KyViewTransform* view, const
   const bool labelled = store && (kind == kKyContentPoint || kind == kKyContentPolyline ||
                                   kind == kKyContentPolygon || kind == kKyContentMultiPoint);
 
+  const KyTextSymbol& style = *pTextSymbol_;
+  // Without unit offsets a label's centre is known before its text: a
+  // candidate whose every centre is taken is refused unread and unmeasured.
+  const bool centresKnown = bSmartLabel_ && pRects_ && style.GetOffsetWidthUnit() == 0 && style.GetOffsetHeightUnit() == 0;
   char16_t wide[kMaxTextChars + 1];
+  SizeCache sizes;
+  std::vector<Anchor> anchors;
   std::vector<KyPoint2D> line;
   KyObjectSet::Iterator it;
   if (labelled) set->First(it);
@@ -163,77 +252,30 @@ void KyLabel::Draw(KyDrawingSurface* surface, const KyViewTransform* view, const
     }
     if (!Intersects(*item->GetExtent(), query)) continue;
     const std::uint32_t id = item->GetId();
-    if (!table->LoadRow(id)) continue;
-    const KyAttributeRow* row = store->FindRow(id);
-    const std::string text = row ? BuildText(*row) : std::string();
     auto* feature = static_cast<KyShapeRow*>(item);  // vector sets hold feature records
-    if (!text.empty() && feature->Load()) {
-      AnsiToWide(text.c_str(), wide);  // cut at a character boundary to fit
-      std::int32_t w = 0, h = 0;
-      surface->MeasureText(wide, &w, &h);
-      KyPoint2D anchor{0, 0};
-      switch (kind) {
-        case kKyContentPoint:
-          if (feature->GetVertexCount() > 0) {
-            feature->GetVertex(0, &anchor);
-            Place(surface, view->WorldToScreenX(anchor.x), view->WorldToScreenY(anchor.y), wide, w, h);
-          }
-          break;
-        case kKyContentMultiPoint:
-          for (int i = 0, n = feature->GetVertexCount(); i < n; ++i) {
-            feature->GetVertex(i, &anchor);
-            Place(surface, view->WorldToScreenX(anchor.x), view->WorldToScreenY(anchor.y), wide, w, h);
-          }
-          break;
-        case kKyContentPolygon: {
-          // A polygon without area has no centroid and, unless a scan line
-          // finds its inside, no label.
-          bool found = false;
-          if (bAlwaysOnPolygon_) found = feature->GetScanLineLabelPoint(&anchor);
-          if (!found) {
-            KyPoint2D centroid{std::numeric_limits<double>::quiet_NaN(), 0};
-            feature->GetPolygonCentroid(&centroid);
-            found = centroid.x == centroid.x;
-            if (found) anchor = centroid;
-          }
-          if (found) Place(surface, view->WorldToScreenX(anchor.x), view->WorldToScreenY(anchor.y), wide, w, h);
-          break;
-        }
-        case kKyContentPolyline:
-          for (int part = 0, parts = feature->GetPartCount(); part < parts; ++part) {
-            const int n = feature->GetVertexCountFromPart(part);
-            if (n < 1) continue;
-            if (!bRotateEnable_) {
-              KyPoint2D a{0, 0}, b{0, 0};
-              feature->GetVertexFromPart(part, n / 2, &a);
-              feature->GetVertexFromPart(part, (n / 2 + 1) % n, &b);
-              Place(surface, view->WorldToScreenX((a.x + b.x) / 2), view->WorldToScreenY((a.y + b.y) / 2), wide, w,
-                    h);
-              continue;
-            }
-            // The list starts at the part's right end, so the characters,
-            // which run toward its start, read from left to right.
-            KyPoint2D first{0, 0}, last{0, 0};
-            feature->GetVertexFromPart(part, 0, &first);
-            feature->GetVertexFromPart(part, n - 1, &last);
-            const bool reverse = last.x > first.x;
-            line.resize(static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) {
-              KyPoint2D p{0, 0};
-              feature->GetVertexFromPart(part, i, &p);
-              line[static_cast<std::size_t>(reverse ? n - 1 - i : i)] = {
-                  static_cast<double>(view->WorldToScreenX(p.x)), static_cast<double>(view->WorldToScreenY(p.y))};
-            }
-            pTextSymbol_->DrawTextAlongLine(surface, line.data(), n, wide, bRotateRepeat_, nSpaceBetweenChar_,
-                                            nSpaceBetweenWord_);
-          }
-          break;
-        default:
-          break;
+    if (!feature->Load()) continue;
+    const bool bent = kind == kKyContentPolyline && bRotateEnable_;
+    anchors.clear();
+    if (!bent) CollectAnchors(*feature, kind, *view, &anchors);
+    if (centresKnown)
+      anchors.erase(std::remove_if(anchors.begin(), anchors.end(),
+                                   [&](const Anchor& a) {
+                                     return pRects_->IsTaken(Clamp32(static_cast<double>(a.x) + style.GetOffsetXPixelUnit()),
+                                                             Clamp32(static_cast<double>(a.y) + style.GetOffsetYPixelUnit()));
+                                   }),
+                    anchors.end());
+    if ((bent || !anchors.empty()) && table->LoadRow(id)) {
+      const KyAttributeRow* row = store->FindRow(id);
+      const std::string text = row ? BuildText(*row) : std::string();
+      if (!text.empty()) {
+        AnsiToWide(text.c_str(), wide);  // cut at a character boundary to fit
+        Text label{wide, &sizes};
+        for (const Anchor& a : anchors) Place(surface, a.x, a.y, label);
+        if (bent) DrawAlongParts(surface, *feature, *view, wide, &line);
       }
-      feature->Unload();
+      table->ReleaseRow(id);  // rows changed by editing stay
     }
-    table->ReleaseRow(id);  // rows changed by editing stay
+    feature->Unload();
   }
 
   if (logger) logger->EndSection(started, true);

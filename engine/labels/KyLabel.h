@@ -15,14 +15,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "core/types/KyPoint2D.h"
 #include "engine/layers/KyVisibility.h"
 
 class KyAttributeRow;
 class KyDrawingSurface;
 class KyLabelRectList;
 class KyLayer;
+class KyShapeRow;
 class KyTextSymbol;
 class KyViewTransform;
 
@@ -90,10 +94,32 @@ class KyLabel {
     std::int32_t slot = -1;    // placeholder number: index into vecFieldIndexes_
   };
 
+  // Sizes measured during one pass, by text: the font stays the same for
+  // the whole pass, and names repeat on a map (streets, numbers, kinds).
+  using SizeCache = std::unordered_map<std::u16string, std::pair<std::int32_t, std::int32_t>>;
+
+  // A feature's text, measured on first use: its anchors share it.
+  struct Text {
+    const char16_t* text;
+    SizeCache* sizes;
+    bool bMeasured = false;
+    std::int32_t w = 0, h = 0;  // MeasureText's width and height
+  };
+
+  struct Anchor {
+    std::int32_t x, y;  // screen pixels
+  };
+
+  // The screen anchors of a loaded feature of the content kind, in vertex
+  // and part order; text along lines has none.
+  void CollectAnchors(const KyShapeRow& feature, std::uint32_t kind, const KyViewTransform& view,
+                      std::vector<Anchor>* out) const;
   // Reserves the label's rectangle and draws text at the screen anchor
-  // (sx, sy), w x h being its measured size.
-  void Place(KyDrawingSurface* surface, std::int32_t sx, std::int32_t sy, const char16_t* text, std::int32_t w,
-             std::int32_t h);
+  // (sx, sy).
+  void Place(KyDrawingSurface* surface, std::int32_t sx, std::int32_t sy, Text& text);
+  // Bends text along every part of a loaded polyline; line is scratch.
+  void DrawAlongParts(KyDrawingSurface* surface, const KyShapeRow& feature, const KyViewTransform& view,
+                      const char16_t* text, std::vector<KyPoint2D>* line);
 
   KyVisibility visibility_;
   KyLayer* pLayer_;                               // not owned

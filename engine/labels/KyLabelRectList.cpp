@@ -46,6 +46,15 @@ bool KyLabelRectList::TryAdd(std::int32_t x, std::int32_t y, std::int32_t width,
   return true;
 }
 
+bool KyLabelRectList::IsTaken(std::int32_t x, std::int32_t y) const {
+  if (cells_.empty()) return false;
+  for (std::uint32_t i : cells_[CellOf(x >> kCellShift, y >> kCellShift)]) {
+    const KyLabelRect& r = rects_[i];
+    if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) return true;
+  }
+  return false;
+}
+
 void KyLabelRectList::Clear() {
   rects_.clear();
   seen_.clear();

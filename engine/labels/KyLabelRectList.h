@@ -17,6 +17,10 @@ class KyLabelRectList {
   // halves) unless it meets a reserved one; rectangles that share only an
   // edge or a corner meet. True when reserved. A negative size counts as 0.
   bool TryAdd(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+  // Whether a reserved rectangle holds the pixel (x, y). A label centred
+  // there cannot be reserved whatever its size, so callers may ask this
+  // before measuring the text.
+  bool IsTaken(std::int32_t x, std::int32_t y) const;
   void Clear();
   std::size_t GetCount() const { return rects_.size(); }
 

@@ -52,6 +52,11 @@ class LabelScene {
     return label;
   }
   void Draw(double scale = 1000) { labels_.DrawLabels(&scene_.Canvas().S(), &scene_.View(), &bAbort_, scale); }
+  // The layers through the drawer set, in the order added, as the renderer
+  // draws them before the labels.
+  void DrawLayers() {
+    for (auto& layer : layers_) scene_.Draw(layer.get());
+  }
 
   LabelControl& Labels() { return labels_; }
   KySymbolCanvas& Canvas() { return scene_.Canvas(); }
