@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "control/automation/KyAutomation.h"
+#include "control/extension/ExtensionControl.h"
+#include "control/extension/KyThreadBoundDispatch.h"
 #include "core/http/KyHttpClient.h"
 #include "core/log/KyConsoleLogger.h"
 #include "core/surface/KyDrawingSurface.h"
@@ -23,9 +25,11 @@
 #include "engine/layers/LayerControl.h"
 #include "engine/messages/KyControlMessages.h"
 #include "engine/messages/KyNameBlock.h"
+#include "engine/projection/KyProjection.h"
 #include "engine/render/KyProgressiveFlush.h"
 #include "engine/render/RendererControl.h"
 #include "engine/render/ViewHistoryControl.h"
+#include "engine/resources/ResourceControl.h"
 #include "engine/symbols/KyEngineElementStyle.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/window/WinUser.h"
@@ -84,13 +88,16 @@ KyMapControl::KyMapControl() {
   // The control is always windowed: CreateControlWindow makes its window on
   // every activation.
   KyEngineElementStyle::Install();
+  pCoordConverter_ = std::make_unique<KyProjection>();
   pAccessControl_ = std::make_unique<AccessControl>();
   pLayerControl_ = std::make_unique<LayerControl>();
   pRendererControl_ = std::make_unique<RendererControl>();
+  pResourceControl_ = std::make_unique<ResourceControl>();
   pViewHistory_ = std::make_unique<ViewHistoryControl>();
   nMouseMode_ = KyNormalMode;
   bMouseDown_ = false;
   pBufferPool_ = std::make_unique<KyBufferPool>(kBufferBlocks, kBufferBlockSize);
+  pExtensionControl_ = std::make_unique<ExtensionControl>();
   AddConnectionPoint(DIID__IKyMapControlEvents);
   {
     KyLiveControls& live = LiveControls();
@@ -111,16 +118,22 @@ KyMapControl::~KyMapControl() {
   pAccessControl_->StopThread();
   pRendererControl_->StopThread();
 
+  pCoordConverter_.reset();
   pBufferPool_.reset();
   KyLiveControls& live = LiveControls();
   {
     std::lock_guard<std::mutex> lock(live.mutex);
     if (--g_LiveControlCount == 0) CloseInternetSession();
   }
+  // Symbols of the layers only watch the resources: they may go first.
+  pResourceControl_.reset();
   pAccessControl_.reset();
   pLayerControl_.reset();
   pRendererControl_.reset();
   pViewHistory_.reset();
+  // Instances belong to their callers; a run still going reaches the
+  // control only through its window, which is gone.
+  pExtensionControl_.reset();
 
   // The logger last. g_Logger passes to the newest control still alive.
   std::unique_ptr<KyConsoleLogger> retired;
@@ -279,6 +292,9 @@ bool KyMapControl::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPAR
     case WM_KY_BEFORE_MAP_DRAWING:
       Fire_OnBeforeMapDrawing();
       return true;
+    case WM_KY_EXTENSION_CALL:
+      lResult = KyRunThreadBoundCall(lParam);
+      return true;
     default:
       return false;
   }
@@ -293,9 +309,11 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
   pAccessControl_->Setup(hWnd, pLayerControl_.get(), pRendererControl_.get(), pBufferPool_.get());
   pAccessControl_->StartThread();
 
-  // Seams: the resource manager, the edit controller's overlay and the
-  // legend manager reach the renderer here once they are built.
-  pRendererControl_->Init(hWnd, pLayerControl_.get(), nullptr, nullptr, nullptr, hDC_);
+  // Seams: the edit controller's overlay and the legend manager reach the
+  // renderer here once they are built.
+  pRendererControl_->Init(hWnd, pLayerControl_.get(), pResourceControl_.get(), nullptr, nullptr, hDC_);
+  // Shape symbols draw with the drawers of this renderer from its first draw on.
+  pResourceControl_->SetRendererControl(pRendererControl_.get());
   bRendererReady_ = true;
   pRendererControl_->StartThread();
   pView_ = pRendererControl_->GetView();
@@ -309,9 +327,9 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
 
   if (!IsUserMode_()) pRendererControl_->SuspendIdlePresent();
 
-  // Seams: EditControl::Init (window, renderer), the resource manager's
-  // renderer, and ExtensionControl::SetHost (the control's IKyMapControl,
-  // held without a reference, and the window) once they are built.
+  // Seam: EditControl::Init (window, renderer) once it is built.
+  // The extension host holds the control's interface without a reference.
+  pExtensionControl_->SetHost(static_cast<IKyMapControl*>(this), hWnd);
   return 0;
 }
 
@@ -333,6 +351,7 @@ void KyMapControl::RenewRenderer_() {
   old.GetMapExtent(&boxRestore_);
   bRestoreBox_ = true;
   pLayerControl_->SetRendererControl(nullptr);
+  pResourceControl_->SetRendererControl(nullptr);
   pRendererControl_ = std::move(renewed);
   bRendererReady_ = false;
   bScaleBarRestore_ = scaleBar;
