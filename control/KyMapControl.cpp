@@ -21,6 +21,7 @@
 #include "engine/access/AccessControl.h"
 #include "engine/edit/KyKeyHandler.h"
 #include "engine/edit/KyMouseTool.h"
+#include "engine/labels/LabelControl.h"
 #include "engine/layers/LayerControl.h"
 #include "engine/messages/KyControlMessages.h"
 #include "engine/messages/KyNameBlock.h"
@@ -318,8 +319,7 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
   pView_ = pRendererControl_->GetView();
   if (bRestoreBox_) pRendererControl_->SetScaleBarVisible(bScaleBarRestore_);
 
-  // Seam: the renderer's label manager goes to the layer list here once it is built.
-  pLayerControl_->SetLabelControl(nullptr);
+  pLayerControl_->SetLabelControl(pRendererControl_->GetLabelControl());
   pLayerControl_->SetRendererControl(pRendererControl_.get());
 
   pPreviewBitmap_ = std::make_unique<KyMemoryBitmap>(32);
@@ -346,6 +346,7 @@ void KyMapControl::RenewRenderer_() {
   renewed->SetBackgroundColor(old.GetBackgroundColor());
   renewed->SetOutlineColor(old.GetOutlineColor());
   renewed->SetAutoRefresh(old.IsAutoRefresh());
+  renewed->TakeLabelControl(old);  // the labels belong to the map, not the window
   const bool scaleBar = old.IsScaleBarVisible();
   old.GetMapExtent(&boxRestore_);
   bRestoreBox_ = true;
