@@ -76,7 +76,9 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   void TakeLabelControl(RendererControl& old);
 
   // Starts the rendering thread (stopping a running one first); false when
-  // the thread or an event could not be made.
+  // the thread or an event could not be made (logged). Without a thread the
+  // renderer counts as idle: no wait for it ever blocks, and queued requests
+  // wait for a later start.
   bool StartThread();
   // Asks the thread to stop and polls it every 100 ms until it has ended.
   void StopThread();
@@ -87,6 +89,9 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   // Returns once no request runs; with abort the running one is told to stop
   // first, and the flag stays raised until the next AddRequest.
   void WaitForIdle(bool abort) override;
+  // Lowers the flag WaitForIdle (true) left raised, for a caller that only
+  // wanted the draw stopped: idle presents run again.
+  void EndStop() { SetAbort(false); }
   const bool* GetAbortFlag() const { return &bAbort_; }
   bool IsAbortRaised() const { return KyIsAborted(&bAbort_); }
   bool IsDrawing() const { return bDrawing_.load(); }
@@ -102,6 +107,10 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   void ClearMapSurface();
   // Frame in the outline colour, scale bar, legends.
   void DrawOverlay(KyDrawingSurface* surface);
+  // The map image moved by (dx, dy) into target (over the checkerboard on
+  // request), with the overlay: the pan drag's picture. Under the present
+  // lock, since the connection worker may set the first layer's view.
+  void DrawPanPreview(KyMemoryBitmap* target, KyDrawingSurface* surface, int dx, int dy, bool withPlaceholder);
   // The checkerboard of the maker's name, with the version text on request.
   void DrawPlaceholder(int width, int height, KyDrawingSurface* surface, bool withVersion);
   // New screen size for the view and both images (under the view guard),
@@ -115,6 +124,7 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   void ReleaseDeviceContext();
 
   void SuspendIdlePresent() { bIdlePresentSuspended_ = true; }
+  bool IsIdlePresentSuspended() const { return bIdlePresentSuspended_.load(); }
   void ResumeIdlePresent() { bIdlePresentSuspended_ = false; }
 
   // View. Changes go through the view guard; none redraws.
