@@ -17,6 +17,7 @@
 #include "core/util/KyBufferPool.h"
 #include "core/view/KyViewTransform.h"
 #include "engine/access/AccessControl.h"
+#include "engine/edit/EditControl.h"
 #include "engine/edit/KyKeyHandler.h"
 #include "engine/edit/KyMouseTool.h"
 #include "engine/layers/LayerControl.h"
@@ -90,6 +91,10 @@ KyMapControl::KyMapControl() {
   nMouseMode_ = KyNormalMode;
   bMouseDown_ = false;
   pBufferPool_ = std::make_unique<KyBufferPool>(kBufferBlocks, kBufferBlockSize);
+  pEditControl_ = std::make_unique<EditControl>();
+  pEditMouseTool_ = pEditControl_.get();
+  pEditKeyHandler_ = pEditControl_.get();
+  pLayerControl_->SetLayerWatcher(pEditControl_.get());
   AddConnectionPoint(DIID__IKyMapControlEvents);
   {
     KyLiveControls& live = LiveControls();
@@ -119,6 +124,9 @@ KyMapControl::~KyMapControl() {
   pAccessControl_.reset();
   pLayerControl_.reset();
   pRendererControl_.reset();
+  pEditMouseTool_ = nullptr;
+  pEditKeyHandler_ = nullptr;
+  pEditControl_.reset();
   pViewHistory_.reset();
 
   // The logger last. g_Logger passes to the newest control still alive.
@@ -292,9 +300,9 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
   pAccessControl_->Setup(hWnd, pLayerControl_.get(), pRendererControl_.get(), pBufferPool_.get());
   pAccessControl_->StartThread();
 
-  // Seams: the resource manager, the edit controller's overlay and the
-  // legend manager reach the renderer here once they are built.
-  pRendererControl_->Init(hWnd, pLayerControl_.get(), nullptr, nullptr, nullptr, hDC_);
+  // Seams: the resource manager and the legend manager reach the renderer
+  // here once they are built.
+  pRendererControl_->Init(hWnd, pLayerControl_.get(), nullptr, pEditControl_.get(), nullptr, hDC_);
   bRendererReady_ = true;
   pRendererControl_->StartThread();
   pView_ = pRendererControl_->GetView();
@@ -309,9 +317,10 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
 
   if (!IsUserMode_()) pRendererControl_->SuspendIdlePresent();
 
-  // Seams: EditControl::Init (window, renderer), the resource manager's
-  // renderer, and ExtensionControl::SetHost (the control's IKyMapControl,
-  // held without a reference, and the window) once they are built.
+  pEditControl_->Init(hWnd, pRendererControl_.get());
+  // Seams: the resource manager's renderer, and ExtensionControl::SetHost
+  // (the control's IKyMapControl, held without a reference, and the window)
+  // once they are built.
   return 0;
 }
 
@@ -462,10 +471,7 @@ KyMapViewModeEnum KyMapControl::GetMode_() const {
 
 bool KyMapControl::HasLayers_() const { return pLayerControl_->GetCount() > 0; }
 
-bool KyMapControl::IsEditMouseEnabled_() const {
-  // Seam: EditControl::IsMouseEnabled once the edit controller is built.
-  return false;
-}
+bool KyMapControl::IsEditMouseEnabled_() const { return pEditControl_ && pEditControl_->IsMouseEnabled(); }
 
 bool KyMapControl::IsUserMode_() const {
   BOOL userMode = TRUE;  // no answer counts as run mode

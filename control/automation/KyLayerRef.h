@@ -31,6 +31,7 @@ class KyLayerRef {
   }
   // Whether a layer was ever attached (a wrapper the control handed out).
   bool IsAttached() const { return pLayer_ != nullptr; }
+  LayerControl* GetLayerControl() const { return pLayerControl_; }
 
  private:
   LayerControl* pLayerControl_ = nullptr;  // not owned; lives as long as the control
