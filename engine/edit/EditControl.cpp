@@ -567,7 +567,12 @@ bool EditControl::KeyDown(unsigned int key) {
   }
   if (pSketch_) {
     bool taken = false;
-    Guarded([&] { taken = !pSketch_->KeyDown(key); });
+    // Only Delete can change data; other keys (Ctrl for a ctrl-click) must
+    // not cut a running redraw short.
+    if (static_cast<std::uint16_t>(key) == kKeyDelete)
+      Guarded([&] { taken = !pSketch_->KeyDown(key); });
+    else
+      Locked([&] { taken = !pSketch_->KeyDown(key); });
     if (taken) {
       bSketchKeyEdit_ = true;
       Redraw();

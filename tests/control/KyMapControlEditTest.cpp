@@ -160,6 +160,51 @@ TEST_F(MapControlEditTest, AClickSelectsARowWithItsSketchABoxSelectsSeveralAndEm
   EXPECT_EQ(EditEvents(), std::vector<DISPID>{Ev::OnEditSelectionChanging}) << "nothing was selected";
 }
 
+TEST_F(MapControlEditTest, ShiftClicksToggleRowsAndAShiftBoxKeepsTheEarlierSelection) {
+  Click(5, 5);
+  KyInjectKey(VK_SHIFT, true);
+  Click(5, 5);
+  EXPECT_TRUE(Selected().empty()) << "a shift-click on the selected row removes it";
+  Click(45, 5);
+  Click(5, 5);
+  EXPECT_EQ(Selected(), (std::vector<std::int32_t>{0, 2}));
+  DragMap(15, -5, 35, 15);
+  EXPECT_EQ(Selected(), (std::vector<std::int32_t>{0, 1, 2}));
+  // With several rows selected a press on one starts a drag; released where
+  // it was pressed, it moves and selects nothing.
+  pSink_->events.clear();
+  Click(25, 5);
+  EXPECT_EQ(Selected(), (std::vector<std::int32_t>{0, 1, 2}));
+  EXPECT_TRUE(EditEvents().empty());
+  EXPECT_EQ(Edit()->GetHistory()->GetCount(), 0u);
+  KyInjectKey(VK_SHIFT, false);
+  Pump(20);
+}
+
+TEST_F(MapControlEditTest, AHandlerThatRedrawsAndWaitsDuringAnEditEventDoesNotHang) {
+  // Were an event sent while the edit lock is held, the rendering thread's
+  // present would wait for the lock and the handler's wait for the renderer.
+  int handled = 0;
+  pSink_->onEvent = [&](const Event& e) {
+    if (e.dispid != Ev::OnEditSelectionChanging && e.dispid != Ev::OnEditSelectionChanged) return;
+    pControl_->Update();
+    pControl_->WaitForAllDrawing();
+    ++handled;
+  };
+  Click(5, 5);
+  ASSERT_TRUE(Edit()->AddNewRowByMouse(2, 3));
+  Click(0, 20);
+  Click(10, 20);
+  At(WM_MOUSEMOVE, 10, 30);
+  DoubleClick(10, 30);
+  ASSERT_TRUE(WaitFor(Ev::OnEditAddedRow));
+  Edit()->Undo();
+  Edit()->Redo();
+  pSink_->onEvent = nullptr;
+  EXPECT_GE(handled, 5);
+  EXPECT_NE(Set()->Find(3), nullptr);
+}
+
 TEST_F(MapControlEditTest, DraggingTwoSelectedRowsMovesBothInOneUndoStepAndTellsOnceAfterTheMove) {
   DragMap(-5, -5, 35, 15);
   ASSERT_EQ(Selected(), (std::vector<std::int32_t>{0, 1}));
