@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "control/automation/KyAutomation.h"
+#include "control/extension/ExtensionControl.h"
+#include "control/extension/KyThreadBoundDispatch.h"
 #include "core/http/KyHttpClient.h"
 #include "core/log/KyConsoleLogger.h"
 #include "core/surface/KyDrawingSurface.h"
@@ -23,9 +25,11 @@
 #include "engine/layers/LayerControl.h"
 #include "engine/messages/KyControlMessages.h"
 #include "engine/messages/KyNameBlock.h"
+#include "engine/projection/KyProjection.h"
 #include "engine/render/KyProgressiveFlush.h"
 #include "engine/render/RendererControl.h"
 #include "engine/render/ViewHistoryControl.h"
+#include "engine/resources/ResourceControl.h"
 #include "engine/symbols/KyEngineElementStyle.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/window/WinUser.h"
@@ -84,9 +88,11 @@ KyMapControl::KyMapControl() {
   // The control is always windowed: CreateControlWindow makes its window on
   // every activation.
   KyEngineElementStyle::Install();
+  pCoordConverter_ = std::make_unique<KyProjection>();
   pAccessControl_ = std::make_unique<AccessControl>();
   pLayerControl_ = std::make_unique<LayerControl>();
   pRendererControl_ = std::make_unique<RendererControl>();
+  pResourceControl_ = std::make_unique<ResourceControl>();
   pViewHistory_ = std::make_unique<ViewHistoryControl>();
   nMouseMode_ = KyNormalMode;
   bMouseDown_ = false;
@@ -95,6 +101,7 @@ KyMapControl::KyMapControl() {
   pEditMouseTool_ = pEditControl_.get();
   pEditKeyHandler_ = pEditControl_.get();
   pLayerControl_->SetLayerWatcher(pEditControl_.get());
+  pExtensionControl_ = std::make_unique<ExtensionControl>();
   AddConnectionPoint(DIID__IKyMapControlEvents);
   {
     KyLiveControls& live = LiveControls();
@@ -115,12 +122,15 @@ KyMapControl::~KyMapControl() {
   pAccessControl_->StopThread();
   pRendererControl_->StopThread();
 
+  pCoordConverter_.reset();
   pBufferPool_.reset();
   KyLiveControls& live = LiveControls();
   {
     std::lock_guard<std::mutex> lock(live.mutex);
     if (--g_LiveControlCount == 0) CloseInternetSession();
   }
+  // Symbols of the layers only watch the resources: they may go first.
+  pResourceControl_.reset();
   pAccessControl_.reset();
   pLayerControl_.reset();
   pRendererControl_.reset();
@@ -128,6 +138,9 @@ KyMapControl::~KyMapControl() {
   pEditKeyHandler_ = nullptr;
   pEditControl_.reset();
   pViewHistory_.reset();
+  // Instances belong to their callers; a run still going reaches the
+  // control only through its window, which is gone.
+  pExtensionControl_.reset();
 
   // The logger last. g_Logger passes to the newest control still alive.
   std::unique_ptr<KyConsoleLogger> retired;
@@ -286,6 +299,9 @@ bool KyMapControl::ProcessWindowMessage(HWND hWnd, UINT msg, WPARAM wParam, LPAR
     case WM_KY_BEFORE_MAP_DRAWING:
       Fire_OnBeforeMapDrawing();
       return true;
+    case WM_KY_EXTENSION_CALL:
+      lResult = KyRunThreadBoundCall(lParam);
+      return true;
     default:
       return false;
   }
@@ -300,9 +316,10 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
   pAccessControl_->Setup(hWnd, pLayerControl_.get(), pRendererControl_.get(), pBufferPool_.get());
   pAccessControl_->StartThread();
 
-  // Seams: the resource manager and the legend manager reach the renderer
-  // here once they are built.
-  pRendererControl_->Init(hWnd, pLayerControl_.get(), nullptr, pEditControl_.get(), nullptr, hDC_);
+  // Seam: the legend manager reaches the renderer here once it is built.
+  pRendererControl_->Init(hWnd, pLayerControl_.get(), pResourceControl_.get(), pEditControl_.get(), nullptr, hDC_);
+  // Shape symbols draw with the drawers of this renderer from its first draw on.
+  pResourceControl_->SetRendererControl(pRendererControl_.get());
   bRendererReady_ = true;
   pRendererControl_->StartThread();
   pView_ = pRendererControl_->GetView();
@@ -318,9 +335,8 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
   if (!IsUserMode_()) pRendererControl_->SuspendIdlePresent();
 
   pEditControl_->Init(hWnd, pRendererControl_.get());
-  // Seams: the resource manager's renderer, and ExtensionControl::SetHost
-  // (the control's IKyMapControl, held without a reference, and the window)
-  // once they are built.
+  // The extension host holds the control's interface without a reference.
+  pExtensionControl_->SetHost(static_cast<IKyMapControl*>(this), hWnd);
   return 0;
 }
 
@@ -341,6 +357,7 @@ void KyMapControl::RenewRenderer_() {
   old.GetMapExtent(&boxRestore_);
   bRestoreBox_ = true;
   pLayerControl_->SetRendererControl(nullptr);
+  pResourceControl_->SetRendererControl(nullptr);
   pRendererControl_ = std::move(renewed);
   bRendererReady_ = false;
   bScaleBarRestore_ = scaleBar;

@@ -18,6 +18,8 @@
 
 class AccessControl;
 class EditControl;
+class ExtensionControl;
+class KyProjection;
 class KyBufferPool;
 class KyConsoleLogger;
 class KyDrawingSurface;
@@ -27,6 +29,7 @@ class KyMouseTool;
 class KyViewTransform;
 class LayerControl;
 class RendererControl;
+class ResourceControl;
 class ViewHistoryControl;
 
 // The resize timer of the control's window: restarted by every WM_SIZE, its
@@ -43,10 +46,11 @@ class KyMapControl : public CComObjectRoot,
                      public KyOleControlImpl<KyMapControl, &CLSID_Ky, 131473>,
                      public KyPersistExtentImpl<KyMapControl, &CLSID_Ky>,
                      public KyConnectionPointContainerImpl,
+                     public KyProvideClassInfoImpl<kKyMapLibTypeLib, CLSID_Ky>,
                      public IKyMapControlEventsProxy<KyMapControl> {
  public:
   using Interfaces = KyInterfaceList<IKyMapControl, IDispatch, IOleObject, IOleWindow, IConnectionPointContainer,
-                                     IPersistPropertyBag, IPersist>;
+                                     IPersistPropertyBag, IPersist, IProvideClassInfo>;
 
   // Makes the managers (see the .cpp for the order); throws std::bad_alloc
   // when memory runs out, having made nothing that outlives the throw.
@@ -122,6 +126,8 @@ class KyMapControl : public CComObjectRoot,
   RendererControl* GetRendererControl() const { return pRendererControl_.get(); }
   ViewHistoryControl* GetViewHistory() const { return pViewHistory_.get(); }
   EditControl* GetEditControl() const { return pEditControl_.get(); }
+  ExtensionControl* GetExtensionControl() const { return pExtensionControl_.get(); }
+  KyProjection* GetCoordConverter() const { return pCoordConverter_.get(); }
   KyBufferPool* GetBufferPool() const { return pBufferPool_.get(); }
   KyConsoleLogger* GetLogger() const { return pLogger_.get(); }
   // The renderer's view while the window exists (not owned); else null.
@@ -187,18 +193,20 @@ class KyMapControl : public CComObjectRoot,
   bool bScaleBarRestore_ = true;              // the scale bar's visibility for a renewed renderer
   KyFloatBox boxRestore_;                     // map box of the previous window
   std::unique_ptr<KyConsoleLogger> pLogger_;  // first made, last freed; published in g_Logger
-  // Seam: the coordinate converter (KyProjection) is made here once it is built.
+  // The control's coordinate converter.
+  std::unique_ptr<KyProjection> pCoordConverter_;
   std::unique_ptr<AccessControl> pAccessControl_;
   std::unique_ptr<LayerControl> pLayerControl_;
   std::unique_ptr<RendererControl> pRendererControl_;
-  // Seam: the resource manager (ResourceControl) is made here once it is built.
+  std::unique_ptr<ResourceControl> pResourceControl_;
   std::unique_ptr<ViewHistoryControl> pViewHistory_;
   // Seam: the legend manager (LegendControl) is made here once it is built.
   std::unique_ptr<KyBufferPool> pBufferPool_;  // two blocks of 10,485,760 bytes for the remote vector source
   std::unique_ptr<EditControl> pEditControl_;  // the mouse tool and key handler of edit mode
   KyMouseTool* pEditMouseTool_ = nullptr;     // pEditControl_
   KyKeyHandler* pEditKeyHandler_ = nullptr;   // pEditControl_
-  // Seam: the extension host (ExtensionControl) is made here once it is built.
+  // The extension host: names and ProgIDs of the plug-ins.
+  std::unique_ptr<ExtensionControl> pExtensionControl_;
 };
 
 // The coclass name the object map uses.

@@ -62,8 +62,8 @@ void PushView(const RendererControl& renderer, ViewHistoryControl& history) {
 HRESULT KyMapControl::get_Layers(ILayers** pVal) {
   return KyGuard([&] {
     return KyHandOut<Layers>(pVal, [&](Layers& layers) {
-      // Seam: the resource manager joins here once it is built.
-      layers.SetLayersOwner(pAccessControl_.get(), pLayerControl_.get(), nullptr, pRendererControl_.get());
+      layers.SetLayersOwner(pAccessControl_.get(), pLayerControl_.get(), pResourceControl_.get(),
+                            pRendererControl_.get());
     });
   });
 }

@@ -4,7 +4,12 @@
 #include <array>
 #include <string_view>
 
+#include "core/data/KyChartMapAccess.h"
+#include "core/data/KyGraphicMapAccess.h"
+#include "core/data/KyRefMapAccess.h"
+#include "core/data/image/KyImageMapAccess.h"
 #include "core/data/shape/KyShpFileMapAccess.h"
+#include "core/data/vector/KyVectorFileMapAccess.h"
 #include "core/util/KyPathUtil.h"
 #include "core/util/KyTextUtil.h"
 #include "engine/layers/KyChartLayer.h"
@@ -13,6 +18,7 @@
 #include "engine/layers/KyImageMapLayer.h"
 #include "engine/layers/KyShapeMapLayer.h"
 #include "engine/layers/KyTileMapLayer.h"
+#include "engine/layers/LayerControl.h"
 
 namespace {
 
@@ -30,6 +36,30 @@ bool AcceptGridConnection(const std::string& connection) {
 
 KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyShpFileMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeVectorFileAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyVectorFileMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeImageAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyImageMapAccess(connection, context.hOwnerWnd);
+}
+
+// The layer list vouches for the target: a vector layer of its own data, not
+// itself a reference. AddLayer checks again that it is still listed.
+KyMapAccess* MakeReferenceAccess(const std::string& connection, const KyAccessContext& context) {
+  if (!context.pLayerControl) return nullptr;
+  KyShapeMapAccess* target = context.pLayerControl->FindReferenceTarget(GetReferencedLayerName(connection));
+  return target ? new KyRefMapAccess(connection, target, context.hOwnerWnd) : nullptr;
+}
+
+KyMapAccess* MakeGraphicAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyGraphicMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeChartAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyChartMapAccess(connection, context.hOwnerWnd);
 }
 
 template <class Layer>

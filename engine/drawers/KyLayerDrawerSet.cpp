@@ -1,5 +1,7 @@
 #include "engine/drawers/KyLayerDrawerSet.h"
 
+#include "engine/drawers/KyGraphicLayerDrawer.h"
+#include "engine/drawers/KyImageMapLayerDrawer.h"
 #include "engine/drawers/KyShapeMapLayerDrawer.h"
 #include "engine/drawers/KyUnbuiltLayerDrawer.h"
 #include "engine/layers/KyLayer.h"
@@ -7,11 +9,11 @@
 KyLayerDrawerSet::KyLayerDrawerSet(KyClipper* pointBuffer, KyExtrusionDrawQueue* queue) {
   mapDrawers_.Add(new KyShapeMapLayerDrawer(pointBuffer, queue));
   // The drawers of the other types come with their own kinds of layer.
-  pGraphicDrawer_ = new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerGraphic);
+  pGraphicDrawer_ = new KyGraphicLayerDrawer(pointBuffer);
   mapDrawers_.Add(pGraphicDrawer_);
   mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerChart));
   mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerGrid));
-  mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerImage));
+  mapDrawers_.Add(new KyImageMapLayerDrawer(pointBuffer));
   mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerTile));
 }
 

@@ -7,6 +7,7 @@
 class KyClipper;
 class KyDrawingSurface;
 class KyExtrusionDrawQueue;
+class KyGraphicLayerDrawer;
 class KyViewTransform;
 
 class KyLayerDrawerSet {
@@ -24,9 +25,9 @@ class KyLayerDrawerSet {
   const KyLayerDrawerMap& GetDrawerMap() const { return mapDrawers_; }
   // The graphic-layer drawer (also in the map), whose element painters draw
   // shape resources.
-  KyLayerDrawer* GetGraphicDrawer() const { return pGraphicDrawer_; }
+  KyGraphicLayerDrawer* GetGraphicDrawer() const { return pGraphicDrawer_; }
 
  private:
   KyLayerDrawerMap mapDrawers_;
-  KyLayerDrawer* pGraphicDrawer_;  // in mapDrawers_
+  KyGraphicLayerDrawer* pGraphicDrawer_;  // in mapDrawers_
 };

@@ -17,6 +17,9 @@ constexpr UINT WM_KY_EDIT_ADDED_ROW = WM_USER + 1007;  // lParam: the new row's 
 constexpr UINT WM_KY_EDIT_DELETED_ROWS = WM_USER + 1008;
 constexpr UINT WM_KY_EDIT_MODIFIED_ROWS = WM_USER + 1009;
 constexpr UINT WM_KY_BEFORE_MAP_DRAWING = WM_USER + 1011;
+// Sent by a plug-in's thread: lParam is a call to run on the window thread
+// (KyRunThreadBoundCall), answered before the sender goes on.
+constexpr UINT WM_KY_EXTENSION_CALL = WM_USER + 1020;
 
 // True for the messages whose lParam is a KyNameBlock (or 0).
 constexpr bool KyIsNameMessage(UINT msg) {

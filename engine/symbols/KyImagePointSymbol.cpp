@@ -3,24 +3,29 @@
 #include "core/surface/KyDrawingSurface.h"
 #include "core/view/KyViewTransform.h"
 
-KyImagePointSymbol::KyImagePointSymbol(const std::string& resourceName, Gdiplus::Image* image)
+KyImagePointSymbol::KyImagePointSymbol(const std::string& resourceName, const std::shared_ptr<Gdiplus::Image>& image)
     : KyPointSymbol(kImage), pImage_(image), strResourceName_(resourceName) {}
 
-KyImagePointSymbol* KyImagePointSymbol::Clone() const { return new KyImagePointSymbol(strResourceName_, pImage_); }
+KyImagePointSymbol* KyImagePointSymbol::Clone() const {
+  return new KyImagePointSymbol(strResourceName_, pImage_.lock());
+}
 
 void KyImagePointSymbol::Draw(KyDrawingSurface* surface, double x, double y, const KyViewTransform* view, KyClipper*,
                               const bool*) {
-  if (!surface || !view || !pImage_) return;
+  if (!surface || !view) return;
+  const std::shared_ptr<Gdiplus::Image> image = pImage_.lock();  // held for the draw
+  if (!image) return;
   std::int32_t sx = 0;
   std::int32_t sy = 0;
   view->WorldToScreen(x, y, &sx, &sy);
-  const auto w = static_cast<std::int32_t>(pImage_->GetWidth());
-  const auto h = static_cast<std::int32_t>(pImage_->GetHeight());
-  surface->DrawImage(sx - w / 2, sy - h / 2, pImage_);
+  const auto w = static_cast<std::int32_t>(image->GetWidth());
+  const auto h = static_cast<std::int32_t>(image->GetHeight());
+  surface->DrawImage(sx - w / 2, sy - h / 2, image.get());
 }
 
 std::int32_t KyImagePointSymbol::GetSize() const {
-  return pImage_ ? static_cast<std::int32_t>(pImage_->GetWidth()) : 0;
+  const std::shared_ptr<Gdiplus::Image> image = pImage_.lock();
+  return image ? static_cast<std::int32_t>(image->GetWidth()) : 0;
 }
 
 void KyImagePointSymbol::CopyFrom(const KyPointSymbol* other) {

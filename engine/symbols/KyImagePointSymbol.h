@@ -1,8 +1,11 @@
 // A marker that is a picture: the bitmap of an image resource drawn at its
 // natural size, centred on the point. The image belongs to the resource
-// manager; it must outlive every symbol that shows it.
+// manager; the symbol only watches it, so once the resource is removed the
+// symbol draws nothing (a draw in progress keeps the image alive until it
+// has finished with it).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/symbols/KyPointSymbol.h"
@@ -13,8 +16,9 @@ class Image;
 
 class KyImagePointSymbol : public KyPointSymbol {
  public:
-  // image: not owned; null draws nothing.
-  KyImagePointSymbol(const std::string& resourceName, Gdiplus::Image* image);
+  // image: watched, not owned; null draws nothing. The resource manager
+  // hands out images that share the lifetime of their resource.
+  KyImagePointSymbol(const std::string& resourceName, const std::shared_ptr<Gdiplus::Image>& image);
 
   // Same name, same (shared) image.
   KyImagePointSymbol* Clone() const override;
@@ -28,11 +32,13 @@ class KyImagePointSymbol : public KyPointSymbol {
   // this one as it is.
   void CopyFrom(const KyPointSymbol* other) override;
 
-  // What the automation property ImageName reports.
+  // What the automation property ImageName reports, also once the resource
+  // is gone.
   const std::string& GetResourceName() const { return strResourceName_; }
-  Gdiplus::Image* GetImage() const { return pImage_; }
+  // Null once the resource is gone.
+  std::shared_ptr<Gdiplus::Image> GetImage() const { return pImage_.lock(); }
 
  private:
-  Gdiplus::Image* pImage_;  // the image resource's bitmap, not owned
+  std::weak_ptr<Gdiplus::Image> pImage_;  // the image resource's bitmap, not owned
   std::string strResourceName_;
 };

@@ -10,8 +10,10 @@ KyShapePointSymbol* KyShapePointSymbol::Clone() const {
 
 void KyShapePointSymbol::Draw(KyDrawingSurface* surface, double x, double y, const KyViewTransform* view,
                               KyClipper* scratch, const bool* abort) {
-  if (!surface || !view || !pShapeResource_ || !pPainters_) return;
-  pPainters_->DrawShapeResource(pShapeResource_, surface, view, scratch, abort, x, y);
+  if (!surface || !view || !pPainters_) return;
+  const std::shared_ptr<const KyShapeResource> resource = pShapeResource_.lock();  // held for the draw
+  if (!resource) return;
+  pPainters_->DrawShapeResource(resource.get(), surface, view, scratch, abort, x, y);
 }
 
 void KyShapePointSymbol::CopyFrom(const KyPointSymbol* other) {

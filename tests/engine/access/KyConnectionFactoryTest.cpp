@@ -25,8 +25,25 @@ const char* KindName(KyConnectionKind kind) {
   return "None";
 }
 
-// The kinds whose source is built; every other recognised kind gives no access yet.
-bool IsBuilt(KyConnectionKind kind) { return kind == kKyConnectionShapefile; }
+// The kinds whose source is built; every other recognised kind gives no access
+// yet. A reference needs the layer list, which these cases do not give.
+bool IsBuilt(KyConnectionKind kind) {
+  return kind == kKyConnectionShapefile || kind == kKyConnectionVectorFile || kind == kKyConnectionGraphic ||
+         kind == kKyConnectionChart || kind == kKyConnectionImage;
+}
+
+KyAccessKind AccessKindOf(KyConnectionKind kind) {
+  switch (kind) {
+    case kKyConnectionGraphic:
+      return kKyAccessGraphic;
+    case kKyConnectionChart:
+      return kKyAccessChart;
+    case kKyConnectionImage:
+      return kKyAccessImage;
+    default:
+      return kKyAccessVector;
+  }
+}
 
 struct GrammarCase {
   const char* connection;
@@ -114,7 +131,7 @@ TEST_P(ConnectionGrammarTest, PicksKindAndMakesOnlyBuiltAccesses) {
   ASSERT_EQ(access != nullptr, IsBuilt(c.kind));
   if (access) {
     EXPECT_EQ(access->GetConnection(), c.connection);
-    EXPECT_EQ(access->GetAccessKind(), kKyAccessVector);
+    EXPECT_EQ(access->GetAccessKind(), AccessKindOf(c.kind));
     EXPECT_EQ(access->GetObjectSet(), nullptr) << "made unconnected";
   }
 }

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "engine/drawers/KyGeometryPainter.h"
+#include "engine/drawers/KyGraphicLayerDrawer.h"
 #include "engine/drawers/KyShapeMapLayerDrawer.h"
 #include "engine/drawers/KyThemeRenderer.h"
 #include "engine/drawers/KyThemeRendererSet.h"
-#include "engine/layers/KyGraphicLayer.h"
+#include "engine/layers/KyChartLayer.h"
 #include "engine/themes/KyMapTheme3D.h"
 #include "engine/themes/KyMapThemeEqual.h"
 #include "engine/themes/KyMapThemeRange.h"
@@ -41,7 +42,7 @@ TEST(KyLayerDrawerSetTest, HoldsOneDrawerForEachLayerTypeZeroToFive) {
     EXPECT_EQ(map.Find(type)->GetLayerType(), type);
   }
   EXPECT_EQ(map.Find(6), nullptr);
-  EXPECT_EQ(scene.Drawers().GetGraphicDrawer(), map.Find(kKyLayerGraphic));
+  EXPECT_EQ(static_cast<KyLayerDrawer*>(scene.Drawers().GetGraphicDrawer()), map.Find(kKyLayerGraphic));
   EXPECT_NE(dynamic_cast<KyShapeMapLayerDrawer*>(map.Find(kKyLayerShape)), nullptr);
 }
 
@@ -56,12 +57,12 @@ TEST(KyLayerDrawerSetTest, ShapeLayerDrawingIsLoggedAroundTheLayer) {
 }
 
 TEST(KyLayerDrawerSetTest, LayerTypeWithoutItsDrawerDrawsNothingAndSaysSoOnce) {
-  KyGraphicLayer graphics("sketches", nullptr);
+  KyChartLayer charts("sales", nullptr);
   LogCapture log;
   DrawScene scene(40, 40);
-  scene.Draw(&graphics);
-  scene.Draw(&graphics);
-  EXPECT_EQ(log.Text(), "Layer(sketches) not drawn: no drawer for layer type 1\n");
+  scene.Draw(&charts);
+  scene.Draw(&charts);
+  EXPECT_EQ(log.Text(), "Layer(sales) not drawn: no drawer for layer type 3\n");
   EXPECT_FALSE(HasInk(scene));
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/data/KyRefMapAccess.h"
 #include "engine/layers/KyLayer.h"
 #include "engine/layers/KyLayerLabelStore.h"
 #include "engine/layers/KyRendererGate.h"
@@ -51,7 +52,7 @@ class LayerControlTest : public ::testing::Test {
   int AddReference(LayerControl& layers, const std::string& name, const std::string& target) {
     KyShapeMapAccess* borrowed = layers.FindReferenceTarget(target);
     EXPECT_NE(borrowed, nullptr) << target;
-    auto* access = new BorrowingAccess("ref://" + target, borrowed);
+    auto* access = new KyRefMapAccess("ref://" + target, borrowed, nullptr);
     const int index = layers.AddLayer(name, access);
     if (index < 0) delete access;
     return index;
@@ -201,7 +202,7 @@ TEST_F(LayerControlTest, DestroyingTheListLeavesLabelsAlone) {
     LayerControl layers;
     layers.SetLabelControl(&log);
     layers.SetRendererControl(&log);
-    auto* early = new BorrowingAccess("ref://X", nullptr);
+    auto* early = new KyRefMapAccess("ref://X", nullptr, nullptr);
     EXPECT_EQ(layers.AddLayer("early", early), -1) << "no layer X yet";
     delete early;
     AddShape(layers, "X");
@@ -217,7 +218,7 @@ TEST_F(LayerControlTest, DestroyingTheListLeavesLabelsAlone) {
 TEST_F(LayerControlTest, ReferenceWhoseLayerWentMeanwhileIsRefused) {
   LayerControl layers;
   AddShape(layers, "X");
-  auto* access = new BorrowingAccess("ref://X", layers.FindReferenceTarget("X"));
+  auto* access = new KyRefMapAccess("ref://X", layers.FindReferenceTarget("X"), nullptr);
   layers.RemoveLayer("X");
   EXPECT_EQ(layers.AddLayer("R", access), -1);
   EXPECT_EQ(layers.GetCount(), 0);
@@ -314,7 +315,7 @@ TEST_F(LayerControlTest, ReferencesRacingTheRemovalOfTheirLayerNeverDangle) {
         result = -2;
         return;
       }
-      auto* access = new BorrowingAccess("ref://X", borrowed);
+      auto* access = new KyRefMapAccess("ref://X", borrowed, nullptr);
       result = layers.AddLayer("R", access);
       if (result < 0) delete access;
     });

@@ -1,6 +1,6 @@
 // The renderer with its real rendering thread on a platform window: redraws
 // with their messages and pixels, aborts, presents during a draw, resizes,
-// saving, and the view operations.
+// saving, the view operations, and markers drawn from the resource manager.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +8,16 @@
 #include <future>
 #include <iterator>
 
+#include "core/data/KyGraphicMapAccess.h"
+#include "core/graphic/KyPointGraphicElement.h"
+#include "core/graphic/KyRectangleGraphicElement.h"
+#include "core/resource/KyShapeResource.h"
 #include "core/view/KyViewTransform.h"
 #include "engine/render/RendererControl.h"
+#include "engine/resources/ResourceControl.h"
+#include "engine/symbols/KyEngineElementStyle.h"
+#include "engine/symbols/KyLineSymbol.h"
+#include "engine/symbols/KyShapePointSymbol.h"
 #include "engine/render/ScaleBarControl.h"
 #include "engine/render/ViewHistoryControl.h"
 #include "tests/engine/render/KyRendererFixture.h"
@@ -373,6 +381,50 @@ TEST_F(Renderer, UndoAndRedoOfViews) {
   renderer_.ZoomToBox(&step);
   renderer_.GetMapExtent(&now);
   EXPECT_TRUE(same(now, views[2]));
+}
+
+}  // namespace
+
+namespace {
+
+// A shape resource made into a marker by the resource manager draws through
+// the renderer's own graphic layer drawer; once removed it draws no more.
+TEST_F(Renderer, ResourceMarkersDrawWithTheRenderersDrawerUntilRemoved) {
+  AddTwoLayers();
+  ResourceControl resources;
+  resources.SetRendererControl(&renderer_);
+  auto* marker = new KyShapeResource("square");
+  marker->SetAbsoluteSize(true);
+  KyEngineElementStyle::Install();
+  auto* square = new KyRectangleGraphicElement(1, {-6, -6}, {6, 6});
+  square->GetSymbolSet()->GetFillSymbol()->SetColor(kGreen);
+  square->GetSymbolSet()->GetLineSymbol()->SetColor(kGreen);
+  marker->AddElement(square);
+  ASSERT_TRUE(resources.AddShapeResource("square", marker));
+
+  auto* access = new KyGraphicMapAccess("graphic://notes", nullptr);
+  ASSERT_TRUE(access->Connect(nullptr));
+  auto* point = new KyPointGraphicElement(1);
+  const KyViewTransform* view = renderer_.GetView();
+  point->AddPoint({view->ScreenToWorldX(kAx), view->ScreenToWorldY(kAy)});
+  point->UpdateExtent();
+  point->GetSymbolSet()->SetPointSymbol(resources.MakeShapePointSymbol("square"));
+  ASSERT_TRUE(access->GetObjectSet()->Add(point, true));
+  ASSERT_GE(layers_.AddLayer("notes", access), 0);
+
+  renderer_.Redraw();
+  ASSERT_TRUE(PumpUntil([&] { return Completions() == 1; }));
+  {
+    DcSnapshot map(renderer_.GetMapBitmap()->GetMemDC());
+    EXPECT_EQ(map.At(kAx, kAy), kGreen);
+    EXPECT_EQ(map.At(kAx + 4, kAy - 4), kGreen) << "12 pixels across at any scale";
+    EXPECT_EQ(map.At(kAx + 9, kAy), kRed);
+  }
+  resources.RemoveResource("square");
+  renderer_.Redraw();
+  ASSERT_TRUE(PumpUntil([&] { return Completions() == 2; }));
+  DcSnapshot map(renderer_.GetMapBitmap()->GetMemDC());
+  EXPECT_EQ(map.At(kAx, kAy), kRed);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Accesses for the layer-list and factory tests whose real sources are built
-// later: an in-memory source of a chosen kind, connection string and box, and
-// a borrowing vector source standing in for the "ref://" source.
+// later: an in-memory source of a chosen kind, connection string and box.
 #pragma once
 
 #include <string>
@@ -21,22 +20,6 @@ class FixedSetAccess : public KyMapAccess {
   }
   FixedSetAccess(KyAccessKind kind, const std::string& connection) : FixedSetAccess(kind, connection, MakeEmptyBox()) {}
   bool Connect(const bool*) override { return true; }
-};
-
-// Forwards every data call to a borrowed vector access, like a reference.
-class BorrowingAccess : public KyShapeMapAccess {
- public:
-  BorrowingAccess(const std::string& connection, KyShapeMapAccess* target)
-      : KyShapeMapAccess(kKyAccessVector, connection, nullptr), pTarget_(target) {}
-  bool Connect(const bool*) override { return true; }
-  KyObjectSet* GetObjectSet() override { return pTarget_->GetObjectSet(); }
-  int Query(const KyFloatBox* box, const KyViewTransform* view, bool withAttributes, const bool* cancel) override {
-    return pTarget_->Query(box, view, withAttributes, cancel);
-  }
-  KyAttributeTable* GetAttributeTable() override { return pTarget_->GetAttributeTable(); }
-
- private:
-  KyShapeMapAccess* pTarget_;  // not owned
 };
 
 // A connected shapefile access; null when it does not connect.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/resource/KyShapeResource.h"
 #include "core/surface/KyDrawingSurface.h"
 #include "core/view/KyViewTransform.h"
 #include "engine/symbols/KyCirclePointSymbol.h"
@@ -151,8 +153,8 @@ TEST(KyFillSymbol, CloneAndCopyFromTakeColourAlphaAndHollow) {
 }
 
 TEST(KyPointSymbols, CloneAndCopyFromByKind) {
-  Gdiplus::Bitmap image(32, 16);
-  KyImagePointSymbol pin("pin", &image);
+  auto image = std::make_shared<Gdiplus::Bitmap>(32, 16);
+  KyImagePointSymbol pin("pin", image);
   EXPECT_EQ(pin.GetKind(), KyPointSymbol::kImage);
   EXPECT_EQ(pin.GetSize(), 32);
   pin.SetSize(5);  // ignored
@@ -167,18 +169,17 @@ TEST(KyPointSymbols, CloneAndCopyFromByKind) {
 
   KyImagePointSymbol* pinClone = pin.Clone();
   EXPECT_EQ(pinClone->GetResourceName(), "pin");
-  EXPECT_EQ(pinClone->GetImage(), &image);  // shared, not copied
+  EXPECT_EQ(pinClone->GetImage(), image);  // shared, not copied
   delete pinClone;
   KyImagePointSymbol empty("", nullptr);
   EXPECT_EQ(empty.GetSize(), 0);
   empty.CopyFrom(&circle);  // another kind: unchanged
   EXPECT_EQ(empty.GetImage(), nullptr);
   empty.CopyFrom(&pin);
-  EXPECT_EQ(empty.GetImage(), &image);
+  EXPECT_EQ(empty.GetImage(), image);
   EXPECT_EQ(empty.GetResourceName(), "pin");
 
-  int token = 0;  // shape resources are built elsewhere: an address to compare
-  const auto* resource = reinterpret_cast<const KyShapeResource*>(&token);
+  auto resource = std::make_shared<const KyShapeResource>("shape");
   KyShapePointSymbol shape(nullptr);
   shape.SetShapeResource(resource);
   EXPECT_EQ(shape.GetSize(), 0);
@@ -211,13 +212,11 @@ TEST(KyShapePointSymbol, DrawsItsResourceThroughThePainterTableOnlyWhenSet) {
   KyViewTransform view(0, 0, 100, 100, 0, 0, 100, 100);
   shape.Draw(&surface, 1, 2, &view, nullptr, nullptr);
   EXPECT_TRUE(painters.calls.empty());
-  // Shape resources are built elsewhere; here one is only an address to pass on.
-  int token = 0;
-  const auto* resource = reinterpret_cast<const KyShapeResource*>(&token);
+  auto resource = std::make_shared<const KyShapeResource>("shape");
   shape.SetShapeResource(resource);
   shape.Draw(&surface, 1, 2, &view, nullptr, nullptr);
   ASSERT_EQ(painters.calls.size(), 1u);
-  EXPECT_EQ(painters.calls[0].resource, resource);
+  EXPECT_EQ(painters.calls[0].resource, resource.get());
   EXPECT_EQ(painters.calls[0].x, 1);
   EXPECT_EQ(painters.calls[0].y, 2);
   KyShapePointSymbol* clone = shape.Clone();

@@ -142,11 +142,11 @@ const VisualCase kCases[] = {
     {"symbol-image-point", 40, 30, kWhite, 0,
      [](Scene& s) {
        // A 9 x 7 picture centred on its point: the corner goes 4 left and 3 up.
-       Gdiplus::Bitmap image(9, 7);
+       auto image = std::make_shared<Gdiplus::Bitmap>(9, 7);
        for (int y = 0; y < 7; ++y)
          for (int x = 0; x < 9; ++x)
-           image.SetPixel(x, y, ((x + y) % 2) ? Gdiplus::Color(255, 20, 60, 200) : Gdiplus::Color(255, 250, 200, 0));
-       KyImagePointSymbol pin("pin", &image);
+           image->SetPixel(x, y, ((x + y) % 2) ? Gdiplus::Color(255, 20, 60, 200) : Gdiplus::Color(255, 250, 200, 0));
+       KyImagePointSymbol pin("pin", image);
        s.DrawPoint(pin, 20, 15);  // columns 16 to 24, rows 12 to 18
      }},
     {"text-default-style", 200, 50, kGrey, 8,

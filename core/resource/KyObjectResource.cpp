@@ -1,0 +1,7 @@
+#include "core/resource/KyObjectResource.h"
+
+#include "platform/gdiplus/Gdiplus.h"
+
+KyObjectResource::KyObjectResource(const std::string& name) : KyResource(name, kImage) {}
+
+KyObjectResource::~KyObjectResource() = default;
