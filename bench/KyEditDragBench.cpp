@@ -84,6 +84,7 @@ class EditMap {
     renderer_.WaitForIdle(true);
     renderer_.StopThread();
     layers_.RemoveAll();
+    layers_.SetLayerWatcher(nullptr);
     renderer_.ReleaseDeviceContext();
     ReleaseDC(hWnd_, hDC_);
     DestroyWindow(hWnd_);

@@ -318,6 +318,8 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
 
   // Seam: the legend manager reaches the renderer here once it is built.
   pRendererControl_->Init(hWnd, pLayerControl_.get(), pResourceControl_.get(), pEditControl_.get(), nullptr, hDC_);
+  // Before the rendering thread presents: the controller draws with this renderer's view.
+  pEditControl_->Init(hWnd, pRendererControl_.get());
   // Shape symbols draw with the drawers of this renderer from its first draw on.
   pResourceControl_->SetRendererControl(pRendererControl_.get());
   bRendererReady_ = true;
@@ -334,7 +336,6 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
 
   if (!IsUserMode_()) pRendererControl_->SuspendIdlePresent();
 
-  pEditControl_->Init(hWnd, pRendererControl_.get());
   // The extension host holds the control's interface without a reference.
   pExtensionControl_->SetHost(static_cast<IKyMapControl*>(this), hWnd);
   return 0;
