@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -62,9 +63,33 @@ bool SaveChecked(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, const std::string& path, 
   return ok;
 }
 
+// The largest image decoded: 2^27 pixels, 512 MB as 32-bit pixels (11585
+// pixels square). The header is read first, so a few bytes that claim a huge
+// image are refused before gigabytes are allocated and filled for them.
+constexpr std::uint64_t kMaxDecodedPixels = std::uint64_t{1} << 27;
+
+bool TooLarge(FIBITMAP* dib) {
+  return std::uint64_t{FreeImage_GetWidth(dib)} * FreeImage_GetHeight(dib) > kMaxDecodedPixels;
+}
+
+// False when the header of the image at path (or, with mem, in memory) claims
+// more pixels than are decoded; true also when the format cannot be read
+// header-only (the decoded image is checked then).
+bool HeaderFits(FREE_IMAGE_FORMAT fif, const char* path, FIMEMORY* mem) {
+  if (!FreeImage_FIFSupportsNoPixels(fif)) return true;
+  FIBITMAP* header =
+      mem ? FreeImage_LoadFromMemory(fif, mem, FIF_LOAD_NOPIXELS) : FreeImage_Load(fif, path, FIF_LOAD_NOPIXELS);
+  if (mem) FreeImage_SeekMemory(mem, 0, SEEK_SET);
+  if (!header) return true;  // the full load decides
+  const bool fits = !TooLarge(header);
+  FreeImage_Unload(header);
+  return fits;
+}
+
 // FreeImage rows are bottom-up; the pixel buffer's row 0 is the top.
 Status FromFreeImage(FIBITMAP* dib, KyDecodedImage* out) {
   if (!dib) return UnknownImageFormat;
+  if (TooLarge(dib)) return OutOfMemory;
   FIBITMAP* standard = dib;
   if (FreeImage_GetImageType(dib) != FIT_BITMAP) {
     standard = FreeImage_ConvertToType(dib, FIT_BITMAP, TRUE);
@@ -210,6 +235,7 @@ Status KyDecodeImageFile(const std::string& path, KyDecodedImage* out) {
   FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
   if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(path.c_str());
   if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return UnknownImageFormat;
+  if (!HeaderFits(fif, path.c_str(), nullptr)) return OutOfMemory;
   FIBITMAP* dib = FreeImage_Load(fif, path.c_str(), fif == FIF_JPEG ? JPEG_ACCURATE : 0);
   if (!dib) return UnknownImageFormat;
   const Status s = FromFreeImage(dib, out);
@@ -224,7 +250,9 @@ Status KyDecodeImageMemory(const void* data, size_t size, KyDecodedImage* out) {
   if (!mem) return OutOfMemory;
   Status s = UnknownImageFormat;
   const FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromMemory(mem, 0);
-  if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif)) {
+  if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif) && !HeaderFits(fif, nullptr, mem)) {
+    s = OutOfMemory;
+  } else if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif)) {
     FIBITMAP* dib = FreeImage_LoadFromMemory(fif, mem, fif == FIF_JPEG ? JPEG_ACCURATE : 0);
     if (dib) {
       s = FromFreeImage(dib, out);

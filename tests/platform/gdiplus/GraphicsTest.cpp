@@ -295,6 +295,36 @@ TEST_F(CodecTest, PngKeepsStraightAlphaThroughSaveAndLoad) {
   EXPECT_EQ(c.GetA(), 0);
 }
 
+// A few bytes whose header claims a huge image (here a BMP of 16384 x 16384
+// pixels, 1 GB decoded) are refused from the header, before anything is
+// allocated for the pixels; a picture of ordinary size in the same form loads.
+TEST_F(CodecTest, AHeaderClaimingAHugeImageIsRefused) {
+  auto bmp = [](std::int32_t width, std::int32_t height) {
+    std::string b(54 + 16, '\0');
+    auto put = [&b](std::size_t at, std::uint32_t v, int bytes) {
+      for (int k = 0; k < bytes; ++k) b[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, static_cast<std::uint32_t>(b.size()), 4);
+    put(10, 54, 4);                                // pixels start
+    put(14, 40, 4);                                // info header size
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);                                 // planes
+    put(28, 24, 2);                                // bits per pixel
+    return b;
+  };
+  const std::string huge = dir_ + "/huge.bmp", small = dir_ + "/small.bmp";
+  { std::ofstream(huge, std::ios::binary) << bmp(16384, 16384); }
+  { std::ofstream(small, std::ios::binary) << bmp(2, 2); }
+  Bitmap refused(Wide(huge).c_str());
+  EXPECT_EQ(refused.GetLastStatus(), OutOfMemory);
+  Bitmap loaded(Wide(small).c_str());
+  EXPECT_EQ(loaded.GetLastStatus(), Ok);
+  EXPECT_EQ(loaded.GetWidth(), 2u);
+}
+
 TEST_F(CodecTest, UndecodableInputGivesAFailedImage) {
   const std::string text = dir_ + "/not-an-image.png";
   { std::ofstream(text) << "plain text, not a picture"; }
