@@ -94,6 +94,21 @@ class KyIdlTest(unittest.TestCase):
              HEAD + "dispinterface _E {55555555-5555-5555-5555-555555555555}\n  prop On long\nend\n", "methods only"),
             ("malformed parameter", HEAD + ITF.replace("prop Size long", "method Go(long)"), "malformed parameter"),
             ("enum row", HEAD + "enum E\n  A is 1\nend\n", "expected 'NAME = VALUE'"),
+            ("explicit DISPID taken", HEAD + ITF.replace("end", "  method Go id=1\nend"),
+             "line 6: DISPID 1 of 'Go' is already taken by 'Size' (line 5)"),
+            ("later DISPID runs into an explicit one",
+             HEAD + ITF.replace("prop Size long", "method A id=3\n  method B id=2\n  method C"),
+             "line 7: DISPID 3 of 'C' is already taken by 'A' (line 5)"),
+            ("keyword as parameter name", HEAD + ITF.replace("prop Size long", "method Go(long delete)"),
+             "line 5: parameter name 'delete' is a C++ keyword"),
+            ("alternative token as parameter name", HEAD + ITF.replace("prop Size long", "method Go(long and)"),
+             "line 5: parameter name 'and' is a C++ keyword"),
+            ("keyword as member name", HEAD + ITF.replace("prop Size long", "method new"),
+             "line 5: member name 'new' is a C++ keyword"),
+            ("the out-parameter's name", HEAD + ITF.replace("prop Size long", "method Go(long pVal) -> long"),
+             "line 5: parameter name 'pVal' is reserved"),
+            ("parameter twice", HEAD + ITF.replace("prop Size long", "method Go(long A, double A)"),
+             "line 5: parameter 'A' is declared twice"),
         ]
         for what, text, message in cases:
             with self.subTest(what):
