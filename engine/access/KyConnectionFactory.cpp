@@ -9,6 +9,9 @@
 #include "core/data/KyRefMapAccess.h"
 #include "core/data/image/KyImageMapAccess.h"
 #include "core/data/shape/KyShpFileMapAccess.h"
+#include "core/data/tile/KyRasterFileMapAccess.h"
+#include "core/data/tile/KyTileMapAccess.h"
+#include "engine/drawers/KyTileMapLayerDrawer.h"
 #include "core/util/KyPathUtil.h"
 #include "core/util/KyTextUtil.h"
 #include "engine/layers/KyChartLayer.h"
@@ -55,6 +58,15 @@ KyMapAccess* MakeGraphicAccess(const std::string& connection, const KyAccessCont
 
 KyMapAccess* MakeChartAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyChartMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeRasterFileAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyRasterFileMapAccess(connection, context.hOwnerWnd);
+}
+
+// Fetched tiles are drawn into the renderer's map surface as they arrive.
+KyMapAccess* MakeTileServerAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyTileMapAccess(connection, context.hOwnerWnd, context.pMapSurface, &DrawRasterTile);
 }
 
 template <class Layer>

@@ -29,7 +29,7 @@ const char* KindName(KyConnectionKind kind) {
 // yet. A reference needs the layer list, which these cases do not give.
 bool IsBuilt(KyConnectionKind kind) {
   return kind == kKyConnectionShapefile || kind == kKyConnectionGraphic || kind == kKyConnectionChart ||
-         kind == kKyConnectionImage;
+         kind == kKyConnectionImage || kind == kKyConnectionRasterPyramid || kind == kKyConnectionTileServer;
 }
 
 KyAccessKind AccessKindOf(KyConnectionKind kind) {
@@ -40,6 +40,9 @@ KyAccessKind AccessKindOf(KyConnectionKind kind) {
       return kKyAccessChart;
     case kKyConnectionImage:
       return kKyAccessImage;
+    case kKyConnectionRasterPyramid:
+    case kKyConnectionTileServer:
+      return kKyAccessTiledRaster;
     default:
       return kKyAccessVector;
   }
