@@ -5,13 +5,23 @@
 // the component serves in-process clients only.
 #include "control/KyMapControl.h"
 #include "control/KyMapLibServer.h"
+#include "control/automation/AttributeRow.h"
+#include "control/automation/AttributeTable.h"
 #include "control/automation/Constants.h"
 #include "control/automation/Coordinate.h"
 #include "control/automation/CoordinateList.h"
 #include "control/automation/CoordinateListCollection.h"
+#include "control/automation/EsriShpFileHandler.h"
 #include "control/automation/Extent.h"
+#include "control/automation/FieldSet.h"
+#include "control/automation/FieldSetDefine.h"
 #include "control/automation/Layers.h"
+#include "control/automation/Projection.h"
 #include "control/automation/ShapeMapLayer.h"
+#include "control/automation/ShapeRow.h"
+#include "control/automation/ShapeTable.h"
+#include "control/automation/SpatialOperator.h"
+#include "control/automation/Tool.h"
 #include "control/automation/ValueList.h"
 #include "control/automation/ValueListCollection.h"
 #include "control/automation/Visiblility.h"
@@ -40,7 +50,7 @@ extern "C" KY_COM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid,
 }
 
 // The AppID, the type library and every class in object-map order, machine
-// wide; stops at the first failing script.
+// wide, as one change of the registry; nothing is written when a script fails.
 extern "C" KY_COM_EXPORT HRESULT DllRegisterServer() { return g_Module.DllRegisterServer(); }
 
 // The classes, the type library and the AppID; the first failure is returned.
@@ -51,3 +61,6 @@ extern "C" KY_COM_EXPORT HRESULT DllUnregisterServer() { return g_Module.DllUnre
 extern "C" KY_COM_EXPORT HRESULT DllInstall(BOOL bInstall, LPCOLESTR pszCmdLine) {
   return g_Module.DllInstall(bInstall, pszCmdLine);
 }
+
+// The type library KyMapLib, which the registration names this module for.
+extern "C" KY_COM_EXPORT HRESULT DllGetTypeLib(ITypeLib** ppTLib) { return g_Module.DllGetTypeLib(ppTLib); }

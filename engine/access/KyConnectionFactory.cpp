@@ -7,11 +7,13 @@
 #include "core/data/KyChartMapAccess.h"
 #include "core/data/KyGraphicMapAccess.h"
 #include "core/data/KyRefMapAccess.h"
+#include "core/data/grid/KyFltGridMapAccess.h"
 #include "core/data/image/KyImageMapAccess.h"
 #include "core/data/shape/KyShpFileMapAccess.h"
 #include "core/data/tile/KyRasterFileMapAccess.h"
 #include "core/data/tile/KyTileMapAccess.h"
 #include "engine/drawers/KyTileMapLayerDrawer.h"
+#include "core/data/vector/KyVectorFileMapAccess.h"
 #include "core/util/KyPathUtil.h"
 #include "core/util/KyTextUtil.h"
 #include "engine/layers/KyChartLayer.h"
@@ -38,6 +40,14 @@ bool AcceptGridConnection(const std::string& connection) {
 
 KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyShpFileMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeGridAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyFltGridMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeVectorFileAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyVectorFileMapAccess(connection, context.hOwnerWnd);
 }
 
 KyMapAccess* MakeImageAccess(const std::string& connection, const KyAccessContext& context) {

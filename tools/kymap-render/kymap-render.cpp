@@ -22,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/KyMapLib.h"
@@ -137,10 +138,29 @@ struct Options {
   std::vector<std::string> connections;
 };
 
+// One side: decimal digits only, 16 to 8192. Digits are counted before the
+// value is formed, so a long number can never wrap into the range.
+bool ParseSide(std::string_view text, int* side) {
+  if (text.empty() || text.size() > 4) return false;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < 16 || v > 8192) return false;
+  *side = v;
+  return true;
+}
+
 bool ParseSize(const char* text, int* w, int* h) {
-  char x = 0, rest = 0;
-  if (std::sscanf(text, "%d%c%d%c", w, &x, h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
-  return *w >= 16 && *w <= 8192 && *h >= 16 && *h <= 8192;
+  const std::string_view s(text);
+  const std::string_view::size_type x = s.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  int width = 0, height = 0;
+  if (!ParseSide(s.substr(0, x), &width) || !ParseSide(s.substr(x + 1), &height)) return false;
+  *w = width;
+  *h = height;
+  return true;
 }
 
 // 0 when the options are good, -1 after --help, else the exit status (the

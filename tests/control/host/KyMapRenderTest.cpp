@@ -99,6 +99,13 @@ TEST_F(KyMapRenderTest, SaysClearlyWhatWentWrong) {
       {{}, 1, "no connection string given"},
       {{"--size", "10x10", kCities}, 1, "--size wants WIDTHxHEIGHT"},
       {{"--size", "wide", kCities}, 1, "--size wants WIDTHxHEIGHT"},
+      // Sizes that wrap around a 32-bit int, signs, blanks and trailing text are refused, not read modulo 2^32.
+      {{"--size", "4294967312x4294967312", kCities}, 1, "--size wants WIDTHxHEIGHT"},
+      {{"--size", "800x-600", kCities}, 1, "--size wants WIDTHxHEIGHT"},
+      {{"--size", "+800x600", kCities}, 1, "--size wants WIDTHxHEIGHT"},
+      {{"--size", " 800x600", kCities}, 1, "--size wants WIDTHxHEIGHT"},
+      {{"--size", "800x600x", kCities}, 1, "--size wants WIDTHxHEIGHT"},
+      {{"--size", "8193x600", kCities}, 1, "--size wants WIDTHxHEIGHT"},
       {{kCities, "--out"}, 1, "--out needs a value"},
       {{"--colour", "red", kCities}, 1, "unknown option --colour"},
       {{strTemp_ + "/missing.shp"}, 2, "no such file: " + strTemp_ + "/missing.shp"},
