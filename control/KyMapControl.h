@@ -45,10 +45,11 @@ class KyMapControl : public CComObjectRoot,
                      public KyOleControlImpl<KyMapControl, &CLSID_Ky, 131473>,
                      public KyPersistExtentImpl<KyMapControl, &CLSID_Ky>,
                      public KyConnectionPointContainerImpl,
+                     public KyProvideClassInfoImpl<kKyMapLibTypeLib, CLSID_Ky>,
                      public IKyMapControlEventsProxy<KyMapControl> {
  public:
   using Interfaces = KyInterfaceList<IKyMapControl, IDispatch, IOleObject, IOleWindow, IConnectionPointContainer,
-                                     IPersistPropertyBag, IPersist>;
+                                     IPersistPropertyBag, IPersist, IProvideClassInfo>;
 
   // Makes the managers (see the .cpp for the order); throws std::bad_alloc
   // when memory runs out, having made nothing that outlives the throw.

@@ -40,7 +40,7 @@ extern "C" KY_COM_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid,
 }
 
 // The AppID, the type library and every class in object-map order, machine
-// wide; stops at the first failing script.
+// wide, as one change of the registry; nothing is written when a script fails.
 extern "C" KY_COM_EXPORT HRESULT DllRegisterServer() { return g_Module.DllRegisterServer(); }
 
 // The classes, the type library and the AppID; the first failure is returned.
@@ -51,3 +51,6 @@ extern "C" KY_COM_EXPORT HRESULT DllUnregisterServer() { return g_Module.DllUnre
 extern "C" KY_COM_EXPORT HRESULT DllInstall(BOOL bInstall, LPCOLESTR pszCmdLine) {
   return g_Module.DllInstall(bInstall, pszCmdLine);
 }
+
+// The type library KyMapLib, which the registration names this module for.
+extern "C" KY_COM_EXPORT HRESULT DllGetTypeLib(ITypeLib** ppTLib) { return g_Module.DllGetTypeLib(ppTLib); }

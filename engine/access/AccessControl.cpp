@@ -1,9 +1,8 @@
 #include "engine/access/AccessControl.h"
 
-#include <FreeImage.h>
-
 #include <mutex>
 
+#include "core/data/image/KyImageLibrary.h"
 #include "core/log/KyConsoleLogger.h"
 #include "core/util/KyAbortFlag.h"
 #include "engine/access/KyConnectionRenderer.h"
@@ -28,7 +27,7 @@ void CloseAndClear(HANDLE& h) {
 
 }  // namespace
 
-AccessControl::AccessControl() { FreeImage_Initialise(FALSE); }
+AccessControl::AccessControl() { InitialiseImageLibrary(); }
 
 AccessControl::~AccessControl() {
   // The owner should have stopped the worker; a worker left running would
@@ -36,7 +35,7 @@ AccessControl::~AccessControl() {
   if (hThread_) StopThread();
   for (KyRequest* request : lstRequests_) delete request;
   lstRequests_.clear();
-  FreeImage_DeInitialise();
+  DeInitialiseImageLibrary();
 }
 
 void AccessControl::Setup(HWND hWnd, LayerControl* layers, KyConnectionRenderer* renderer, KyBufferPool* pool) {

@@ -7,6 +7,7 @@
 #include "core/data/KyChartMapAccess.h"
 #include "core/data/KyGraphicMapAccess.h"
 #include "core/data/KyRefMapAccess.h"
+#include "core/data/image/KyImageMapAccess.h"
 #include "core/data/shape/KyShpFileMapAccess.h"
 #include "core/util/KyPathUtil.h"
 #include "core/util/KyTextUtil.h"
@@ -34,6 +35,10 @@ bool AcceptGridConnection(const std::string& connection) {
 
 KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyShpFileMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeImageAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyImageMapAccess(connection, context.hOwnerWnd);
 }
 
 // The layer list vouches for the target: a vector layer of its own data, not

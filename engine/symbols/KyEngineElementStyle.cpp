@@ -1,5 +1,7 @@
 #include "engine/symbols/KyEngineElementStyle.h"
 
+#include <type_traits>
+
 #include "engine/symbols/KyFillSymbol.h"
 #include "engine/symbols/KyLineSymbol.h"
 #include "engine/symbols/KyPointSymbol.h"
@@ -8,10 +10,15 @@
 
 void KyEngineElementStyle::Install() { KyElementStyle::Install(&Instance()); }
 
+// Trivially destructible, so the static instance below is never destroyed:
+// elements may outlive static destruction order. Being static data rather
+// than a heap block, it also goes with the module that holds it when the
+// module is unloaded, instead of leaking on every unload.
+static_assert(std::is_trivially_destructible_v<KyEngineElementStyle>);
+
 const KyEngineElementStyle& KyEngineElementStyle::Instance() {
-  // Never destroyed: elements may outlive static destruction order.
-  static const KyEngineElementStyle* style = new KyEngineElementStyle();
-  return *style;
+  static const KyEngineElementStyle style{};
+  return style;
 }
 
 KySymbolSet* KyEngineElementStyle::NewSymbolSet() const { return new KySymbolSet(); }

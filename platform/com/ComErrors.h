@@ -42,7 +42,18 @@ constexpr HRESULT DISP_E_BADPARAMCOUNT = KyMakeHResult(0x8002000Eu);
 constexpr HRESULT CONNECT_E_NOCONNECTION = KyMakeHResult(0x80040200u);
 constexpr HRESULT CONNECT_E_CANNOTCONNECT = KyMakeHResult(0x80040202u);
 
+// Type information.
+constexpr HRESULT TYPE_E_LIBNOTREGISTERED = KyMakeHResult(0x8002801Du);
+constexpr HRESULT TYPE_E_WRONGTYPEKIND = KyMakeHResult(0x8002802Au);
+constexpr HRESULT TYPE_E_ELEMENTNOTFOUND = KyMakeHResult(0x8002802Bu);
+constexpr HRESULT TYPE_E_CANTLOADLIBRARY = KyMakeHResult(0x80029C4Au);
+
 // Streams.
 constexpr HRESULT STG_E_INVALIDFUNCTION = KyMakeHResult(0x80030001u);
 constexpr HRESULT STG_E_INVALIDPOINTER = KyMakeHResult(0x80030009u);
 constexpr HRESULT STG_E_MEDIUMFULL = KyMakeHResult(0x80030070u);
+
+// A short English sentence saying what a code means ("the object is no longer
+// connected to its control"), for error descriptions a host shows; a code
+// this runtime does not know gives "the call failed".
+const char* KyDescribeHResult(HRESULT hr);

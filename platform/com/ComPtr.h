@@ -1,6 +1,7 @@
 // CComPtr: a smart interface pointer that holds one reference.
 #pragma once
 
+#include <memory>
 #include <utility>
 
 #include "platform/com/ComRuntime.h"
@@ -24,7 +25,7 @@ class CComPtr {
   }
   CComPtr& operator=(const CComPtr& o) { return *this = o.p_; }
   CComPtr& operator=(CComPtr&& o) noexcept {
-    if (this != &o) {
+    if (this != std::addressof(o)) {  // operator& is the out-parameter form
       Release();
       p_ = std::exchange(o.p_, nullptr);
     }

@@ -18,6 +18,7 @@ namespace {
 
 using DllGetClassObjectFunc = HRESULT (*)(REFCLSID, REFIID, LPVOID*);
 using DllCanUnloadNowFunc = HRESULT (*)();
+using DllGetTypeLibFunc = HRESULT (*)(ITypeLib**);
 
 struct ThreadState {
   int nInits = 0;
@@ -33,6 +34,7 @@ struct LoadedModule {
   void* hModule = nullptr;
   DllGetClassObjectFunc pfnGetClassObject = nullptr;
   DllCanUnloadNowFunc pfnCanUnloadNow = nullptr;
+  DllGetTypeLibFunc pfnGetTypeLib = nullptr;  // null: the module carries no type library
   int nBusy = 0;  // calls of DllGetClassObject under way: the module stays loaded
 };
 
@@ -50,7 +52,7 @@ bool IsLoadablePath(const std::string& path) {
 }
 
 // Finds or loads the module and marks it busy; EndCall ends the mark.
-HRESULT BeginCall(const std::string& path, DllGetClassObjectFunc& pfn) {
+HRESULT BeginCall(const std::string& path, DllGetClassObjectFunc& pfn, DllGetTypeLibFunc* pfnTypeLib = nullptr) {
   std::lock_guard<std::mutex> guard(g_moduleLock);
   auto it = Modules().find(path);
   if (it == Modules().end()) {
@@ -61,6 +63,7 @@ HRESULT BeginCall(const std::string& path, DllGetClassObjectFunc& pfn) {
     m.hModule = h;
     m.pfnGetClassObject = reinterpret_cast<DllGetClassObjectFunc>(::dlsym(h, "DllGetClassObject"));
     m.pfnCanUnloadNow = reinterpret_cast<DllCanUnloadNowFunc>(::dlsym(h, "DllCanUnloadNow"));
+    m.pfnGetTypeLib = reinterpret_cast<DllGetTypeLibFunc>(::dlsym(h, "DllGetTypeLib"));
     if (!m.pfnGetClassObject) {
       ::dlclose(h);
       return CO_E_ERRORINDLL;
@@ -68,6 +71,7 @@ HRESULT BeginCall(const std::string& path, DllGetClassObjectFunc& pfn) {
     it = Modules().emplace(path, m).first;
   }
   pfn = it->second.pfnGetClassObject;
+  if (pfnTypeLib) *pfnTypeLib = it->second.pfnGetTypeLib;
   ++it->second.nBusy;
   return S_OK;
 }
@@ -163,6 +167,34 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContex
   factory->Release();
   if (FAILED(hr)) *ppv = nullptr;
   return hr;
+}
+
+HRESULT LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib) {
+  if (!pptlib) return E_POINTER;
+  *pptlib = nullptr;
+  if (!szFile) return E_INVALIDARG;
+  const std::string path = KyUtf16ToUtf8(szFile);
+  DllGetClassObjectFunc pfn = nullptr;
+  DllGetTypeLibFunc pfnTypeLib = nullptr;
+  if (FAILED(BeginCall(path, pfn, &pfnTypeLib))) return TYPE_E_CANTLOADLIBRARY;
+  // The type library keeps its module locked while a host holds it.
+  const HRESULT hr = pfnTypeLib ? pfnTypeLib(pptlib) : TYPE_E_CANTLOADLIBRARY;
+  EndCall(path);
+  if (FAILED(hr)) *pptlib = nullptr;
+  return hr;
+}
+
+HRESULT LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID, ITypeLib** pptlib) {
+  if (!pptlib) return E_POINTER;
+  *pptlib = nullptr;
+  const std::string key = "TypeLib\\" + KyGuidToString(rguid) + "\\" + std::to_string(wVerMajor) + "." +
+                          std::to_string(wVerMinor) + "\\0\\linux64";
+  std::string path;
+  const HRESULT found = ClassValue(key, path);
+  if (found == REGDB_E_CLASSNOTREG) return TYPE_E_LIBNOTREGISTERED;
+  if (FAILED(found)) return found;
+  const std::u16string file = KyUtf8ToUtf16(path);
+  return LoadTypeLib(file.c_str(), pptlib);
 }
 
 void CoFreeUnusedLibraries() {

@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "platform/com/Guid.h"
+#include "platform/com/IDispatch.h"
 #include "platform/com/IUnknown.h"
 
 constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
@@ -46,5 +47,15 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID* lpclsid);
 HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved, REFIID riid, LPVOID* ppv);
 // The class object's CreateInstance; *ppv is null on failure.
 HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, LPVOID* ppv);
+struct ITypeLib;
+// The type library a server module carries (its DllGetTypeLib), loading the
+// module as CoGetClassObject does: TYPE_E_CANTLOADLIBRARY when the path is
+// not an absolute path of a loadable module or the module carries none.
+HRESULT LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib);
+// The module registered under "TypeLib\{libid}\<major>.<minor>\0\linux64":
+// TYPE_E_LIBNOTREGISTERED when that version is not registered. The LCID is
+// ignored (libraries are language-neutral).
+HRESULT LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid, ITypeLib** pptlib);
+
 // Unloads every loaded module whose DllCanUnloadNow answers S_OK.
 void CoFreeUnusedLibraries();

@@ -1,7 +1,6 @@
 // Automation: calling members by DISPID with arguments in VARIANTs. Argument
 // arrays hold the arguments last-first; a property put names its value with
-// the named argument DISPID_PROPERTYPUT. No type information is offered
-// (GetTypeInfoCount gives 0).
+// the named argument DISPID_PROPERTYPUT. Type information: ITypeInfo.h.
 #pragma once
 
 #include "platform/com/IUnknown.h"
@@ -43,9 +42,7 @@ struct EXCEPINFO {
   HRESULT scode;  // the failing member's HRESULT
 };
 
-// Type information is not offered by this runtime; the name exists for the
-// slot signature only.
-struct ITypeInfo;
+struct ITypeInfo;  // ITypeInfo.h
 
 inline constexpr IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 

@@ -5,7 +5,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
+#include "platform/com/KyTypeLib.h"
 #include "platform/com/KyUtf.h"
 #include "platform/registry/KyRegistrar.h"
 
@@ -59,6 +61,8 @@ HRESULT KyComModule::DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv
   return CLASS_E_CLASSNOTAVAILABLE;
 }
 
+HRESULT KyComModule::DllGetTypeLib(ITypeLib** ppTLib) { return KyCreateTypeLib(library_.pTypeLib, ppTLib); }
+
 HRESULT KyComModule::DllCanUnloadNow() { return locks_.load() == 0 ? S_OK : S_FALSE; }
 
 std::string KyComModule::GetModulePath() const {
@@ -69,35 +73,44 @@ std::string KyComModule::GetModulePath() const {
   return resolved;
 }
 
-HRESULT KyComModule::RunScript(const char* script, const char* oleMisc, bool bRegister, KyRegistryRoot root) {
-  if (!script) return S_OK;
+HRESULT KyComModule::RunScripts(const std::vector<Script>& scripts, bool bRegister, KyRegistryRoot root) {
   const std::string path = GetModulePath();
   if (path.empty()) return E_UNEXPECTED;
-  KyRegistrar registrar;
-  registrar.AddReplacement("MODULE", path);
-  registrar.AddReplacement("APPID", KyGuidToString(*library_.pappid));
-  if (oleMisc) registrar.AddReplacement("OLEMISC", oleMisc);
-  return bRegister ? registrar.Register(script, root) : registrar.Unregister(script, root);
+  const std::string appId = KyGuidToString(*library_.pappid);
+  HRESULT first = S_OK;
+  // Every script is applied to one loaded tree and the tree is written once:
+  // a registration lands whole or not at all, and a crash half-way leaves the
+  // store as it was.
+  KyRegistryStore store = KyRegistry::GetStore(root);
+  const bool written = store.Update([&](KyRegistryKey& tree) {
+    for (const Script& script : scripts) {
+      if (!script.pszText) continue;
+      KyRegistrar registrar;
+      registrar.AddReplacement("MODULE", path);
+      registrar.AddReplacement("APPID", appId);
+      if (script.pszOleMisc) registrar.AddReplacement("OLEMISC", script.pszOleMisc);
+      if (registrar.Apply(script.pszText, bRegister, tree)) continue;
+      if (SUCCEEDED(first)) first = DISP_E_EXCEPTION;
+      if (bRegister) return false;  // nothing of a failed registration is written
+    }
+    return true;
+  });
+  if (FAILED(first)) return first;
+  return written ? S_OK : REGDB_E_WRITEREGDB;
 }
 
 HRESULT KyComModule::RegisterServer(KyRegistryRoot root) {
-  HRESULT hr = RunScript(library_.pszAppIdScript, nullptr, true, root);
-  if (SUCCEEDED(hr)) hr = RunScript(library_.pszTypeLibScript, nullptr, true, root);
-  for (std::size_t i = 0; i < nMap_ && SUCCEEDED(hr); ++i)
-    hr = RunScript(pMap_[i].pInfo->pszScript, pMap_[i].pInfo->pszOleMisc, true, root);
-  return hr;
+  std::vector<Script> scripts{{library_.pszAppIdScript, nullptr}, {library_.pszTypeLibScript, nullptr}};
+  for (std::size_t i = 0; i < nMap_; ++i) scripts.push_back({pMap_[i].pInfo->pszScript, pMap_[i].pInfo->pszOleMisc});
+  return RunScripts(scripts, true, root);
 }
 
 HRESULT KyComModule::UnregisterServer(KyRegistryRoot root) {
-  HRESULT first = S_OK;
-  auto step = [&](HRESULT hr) {
-    if (FAILED(hr) && SUCCEEDED(first)) first = hr;
-  };
-  for (std::size_t i = 0; i < nMap_; ++i)
-    step(RunScript(pMap_[i].pInfo->pszScript, pMap_[i].pInfo->pszOleMisc, false, root));
-  step(RunScript(library_.pszTypeLibScript, nullptr, false, root));
-  step(RunScript(library_.pszAppIdScript, nullptr, false, root));
-  return first;
+  std::vector<Script> scripts;
+  for (std::size_t i = 0; i < nMap_; ++i) scripts.push_back({pMap_[i].pInfo->pszScript, pMap_[i].pInfo->pszOleMisc});
+  scripts.push_back({library_.pszTypeLibScript, nullptr});
+  scripts.push_back({library_.pszAppIdScript, nullptr});
+  return RunScripts(scripts, false, root);
 }
 
 HRESULT KyComModule::DllRegisterServer() { return RegisterServer(KyRegistryRoot::kMachine); }

@@ -7,7 +7,9 @@
 //   extern "C" KY_COM_EXPORT HRESULT DllGetClassObject(REFCLSID c, REFIID i, void** p) {
 //     return g_Module.DllGetClassObject(c, i, p);
 //   }
-//   ... DllCanUnloadNow, DllRegisterServer, DllUnregisterServer, DllInstall ...
+//   ... DllCanUnloadNow, DllRegisterServer, DllUnregisterServer, DllInstall,
+//   and DllGetTypeLib, which hands out the type library the module carries
+//   (LoadTypeLib and LoadRegTypeLib ask for it) ...
 //
 // The registration data (AppID, type library and class scripts) come from the
 // interface description (KyLibraryInfo, KyCoclassInfo). Registration runs the
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/com/ComObject.h"
 #include "platform/com/IClassFactory.h"
@@ -34,12 +37,16 @@ struct KyCoclassInfo {
 };
 
 // Registration data of a type library (generated from the description).
+struct KyTypeLibDesc;
+struct ITypeLib;
+
 struct KyLibraryInfo {
   const GUID* plibid;
   const char* pszName;
   const GUID* pappid;
   const char* pszAppIdScript;
   const char* pszTypeLibScript;
+  const KyTypeLibDesc* pTypeLib;  // the type library the module carries
 };
 
 using KyCreatorFunc = HRESULT (*)(IUnknown* pUnkOuter, REFIID riid, void** ppv);
@@ -83,15 +90,18 @@ class KyComModule {
   HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv);
   // S_FALSE while objects, class objects or server locks are alive.
   HRESULT DllCanUnloadNow();
-  // Machine-wide: the AppID, type library and class scripts in map order;
-  // stops at the first failure.
+  // Machine-wide: the AppID, type library and class scripts in map order,
+  // as one change of the store; nothing is written when a script fails.
   HRESULT DllRegisterServer();
-  // The classes, the type library, then the AppID; every step is tried, the
-  // first failure is returned.
+  // The classes, the type library, then the AppID, as one change of the
+  // store; every step is tried, the first failure is returned.
   HRESULT DllUnregisterServer();
   // A command line "user" (any case) registers for the current user only.
   // Install registers and, when that fails, unregisters again.
   HRESULT DllInstall(BOOL bInstall, LPCOLESTR pszCmdLine);
+
+  // A new ITypeLib of the module's type library.
+  HRESULT DllGetTypeLib(ITypeLib** ppTLib);
 
   LONG GetLockCount() const { return locks_.load(); }
   // Absolute path of the module file; empty when it cannot be found.
@@ -101,7 +111,14 @@ class KyComModule {
   HRESULT UnregisterServer(KyRegistryRoot root);
 
  private:
-  HRESULT RunScript(const char* script, const char* oleMisc, bool bRegister, KyRegistryRoot root);
+  struct Script {
+    const char* pszText;     // null: nothing to run
+    const char* pszOleMisc;  // %OLEMISC% of a control, else null
+  };
+  // Runs the scripts in order against one root as one change of its store.
+  // Registering writes nothing when a script fails; unregistering runs every
+  // script and returns the first failure.
+  HRESULT RunScripts(const std::vector<Script>& scripts, bool bRegister, KyRegistryRoot root);
 
   const KyLibraryInfo& library_;
   const KyObjectMapEntry* pMap_;

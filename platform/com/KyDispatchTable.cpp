@@ -1,7 +1,9 @@
 // Name lookup and the argument conversion of Invoke.
 #include "platform/com/KyDispatchTable.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,6 +60,21 @@ HRESULT Prepare(const VARIANT& arg, const KyDispatchParam& param, Slot& slot) {
   if (FAILED(hr)) return hr == DISP_E_OVERFLOW ? hr : DISP_E_TYPEMISMATCH;
   slot.bOwned = true;
   return S_OK;
+}
+
+// "<Interface>.<Member>: <what the code means> (0x...)", for a script to show.
+void FillException(EXCEPINFO& info, HRESULT hr, const OLECHAR* pszInterface, const OLECHAR* pszMember) {
+  std::memset(&info, 0, sizeof info);
+  info.scode = hr;
+  std::u16string where = pszInterface ? std::u16string(pszInterface) + u"." : std::u16string();
+  if (pszMember) where += pszMember;
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+  const std::string text = std::string(KyDescribeHResult(hr)) + " (" + code + ")";
+  std::u16string description = where.empty() ? std::u16string() : where + u": ";
+  for (char c : text) description.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  info.bstrSource = SysAllocString(pszInterface ? pszInterface : u"");
+  info.bstrDescription = SysAllocStringLen(description.data(), static_cast<UINT>(description.size()));
 }
 
 }  // namespace
@@ -122,13 +139,30 @@ HRESULT KyDispatchTable::InvokeMember(void* pInterface, DISPID dispIdMember, REF
   const KyDispatchMember* member = Select(dispIdMember, wFlags);
   if (!member) return DISP_E_MEMBERNOTFOUND;
   if (params.cArgs && !params.rgvarg) return E_INVALIDARG;
+  if (!member->pfnThunk) return DISP_E_MEMBERNOTFOUND;  // described only
+  // Which argument of rgvarg each parameter takes: positional arguments come
+  // last first after the named ones; a named one gives its parameter's position.
+  std::vector<UINT> argOf(member->cParams, params.cArgs);
   if (member->wKind == DISPATCH_PROPERTYPUT) {
     if (params.cNamedArgs != 1 || !params.rgdispidNamedArgs || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
       return DISP_E_PARAMNOTFOUND;
-  } else if (params.cNamedArgs) {
-    return DISP_E_NONAMEDARGS;
+    if (params.cArgs != member->cParams) return DISP_E_BADPARAMCOUNT;
+    if (member->cParams) argOf[0] = 0;
+  } else {
+    if (params.cArgs != member->cParams) return DISP_E_BADPARAMCOUNT;
+    if (params.cNamedArgs > params.cArgs || (params.cNamedArgs && !params.rgdispidNamedArgs)) return E_INVALIDARG;
+    const UINT positional = params.cArgs - params.cNamedArgs;
+    for (UINT i = 0; i < positional; ++i) argOf[i] = params.cArgs - 1 - i;
+    for (UINT n = 0; n < params.cNamedArgs; ++n) {
+      const DISPID position = params.rgdispidNamedArgs[n];
+      if (position < static_cast<DISPID>(positional) || position >= static_cast<DISPID>(member->cParams) ||
+          argOf[position] != params.cArgs) {
+        if (puArgErr) *puArgErr = n;
+        return DISP_E_PARAMNOTFOUND;  // unknown, or given twice
+      }
+      argOf[position] = n;
+    }
   }
-  if (params.cArgs != member->cParams) return DISP_E_BADPARAMCOUNT;
 
   std::vector<Slot> slots(member->cParams);
   std::vector<VARIANT> args(member->cParams);
@@ -137,7 +171,7 @@ HRESULT KyDispatchTable::InvokeMember(void* pInterface, DISPID dispIdMember, REF
       if (s.bOwned) VariantClear(&s.v);
   };
   for (UINT i = 0; i < member->cParams; ++i) {
-    const UINT argIndex = params.cArgs - 1 - i;  // arguments arrive last first
+    const UINT argIndex = argOf[i];
     const HRESULT hr = Prepare(params.rgvarg[argIndex], member->pParams[i], slots[i]);
     if (FAILED(hr)) {
       if (puArgErr) *puArgErr = argIndex;
@@ -159,10 +193,7 @@ HRESULT KyDispatchTable::InvokeMember(void* pInterface, DISPID dispIdMember, REF
   release();
   if (!pVarResult) VariantClear(&local);
   if (FAILED(hr)) {
-    if (pExcepInfo) {
-      std::memset(pExcepInfo, 0, sizeof *pExcepInfo);
-      pExcepInfo->scode = hr;
-    }
+    if (pExcepInfo) FillException(*pExcepInfo, hr, pszInterface_, member->pszName);
     return DISP_E_EXCEPTION;
   }
   return S_OK;

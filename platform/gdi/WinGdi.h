@@ -62,6 +62,8 @@ struct BITMAP {
 };
 
 constexpr DWORD BI_RGB = 0;
+// Pixels of 16 or 32 bits laid out by three colour masks that follow the header.
+constexpr DWORD BI_BITFIELDS = 3;
 constexpr UINT DIB_RGB_COLORS = 0;
 
 // Raster operations of BitBlt / StretchDIBits.

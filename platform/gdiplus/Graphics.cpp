@@ -63,6 +63,10 @@ namespace {
 // is flattened and clipped first.
 constexpr double kSafeCoordinate = 1 << 21;
 
+// Converted image pixels a graphics keeps for its next draw (a tile or a
+// symbol image); larger copies are freed once drawn. 4 MiB.
+constexpr std::size_t kKeptSourcePixels = std::size_t{1} << 20;
+
 struct Box {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // device pixels, x1 and y1 exclusive
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
@@ -1228,6 +1232,10 @@ Status Graphics::DrawImageImpl(Image* image, const RectF& dest, double sx, doubl
   });
   cairo_pattern_destroy(pattern);
   cairo_surface_destroy(surface);
+  // The converted copy of a large image (a whole raster layer's page) is not
+  // kept past the draw: the image's own pixels are freed when it unloads, and
+  // a scratch copy of them must not outlive them in every graphics that drew it.
+  if (pCache_->vecSource.capacity() > kKeptSourcePixels) std::vector<std::uint32_t>().swap(pCache_->vecSource);
   return ok ? Ok : SetStatus(GenericError);
 }
 

@@ -213,12 +213,33 @@ Bitmap::Bitmap(const BITMAPINFO* info, VOID* bits) {
   }
   const BITMAPINFOHEADER& h = info->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 ||
-      h.biHeight == static_cast<LONG>(0x80000000) || h.biCompression != BI_RGB) {
+      h.biHeight == static_cast<LONG>(0x80000000) || (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS)) {
     lastResult_ = InvalidParameter;
     return;
   }
   KyPixelFormat f;
-  switch (h.biBitCount) {
+  if (h.biCompression == BI_BITFIELDS) {
+    // The masks of the layouts images come in (16-bit 5-6-5 and 5-5-5,
+    // 32-bit 8-8-8); any other is refused rather than shown in wrong colours.
+    DWORD masks[3];
+    std::memcpy(masks, reinterpret_cast<const BYTE*>(info) + h.biSize, sizeof masks);
+    const bool is565 = masks[0] == 0xF800 && masks[1] == 0x07E0 && masks[2] == 0x001F;
+    const bool is555 = masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x001F;
+    const bool is888 = masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF;
+    if (h.biBitCount == 16 && is565) {
+      f = KyPixelFormat::Rgb565;
+      nPixelFormat_ = PixelFormat16bppRGB565;
+    } else if (h.biBitCount == 16 && is555) {
+      f = KyPixelFormat::Rgb555;
+      nPixelFormat_ = PixelFormat16bppRGB555;
+    } else if (h.biBitCount == 32 && is888) {
+      f = KyPixelFormat::Bgrx32;
+      nPixelFormat_ = PixelFormat32bppRGB;
+    } else {
+      lastResult_ = InvalidParameter;
+      return;
+    }
+  } else switch (h.biBitCount) {
     case 1:
       f = KyPixelFormat::Indexed1;
       nPixelFormat_ = PixelFormat1bppIndexed;

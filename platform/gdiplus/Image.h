@@ -63,7 +63,8 @@ class Bitmap : public Image {
   // Wraps scan0 (stride may be negative for bottom-up rows); 24bppRGB,
   // 32bppRGB, 32bppARGB (straight) or 32bppPARGB. scan0 must outlive the bitmap.
   Bitmap(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0);
-  // Wraps a DIB (1, 4, 8, 16, 24 or 32 bits, BI_RGB); bits must outlive it.
+  // Wraps a DIB (1, 4, 8, 16, 24 or 32 bits, BI_RGB; or BI_BITFIELDS with the
+  // 16-bit 5-6-5 or 5-5-5 masks or the 32-bit 8-8-8 ones); bits must outlive it.
   Bitmap(const BITMAPINFO* info, VOID* bits);
 
   static Bitmap* FromFile(const WCHAR* filename, BOOL useIcm = FALSE);

@@ -1,5 +1,6 @@
 #include "platform/gdiplus/KyImageCodec.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +17,50 @@ using namespace Gdiplus;
 namespace {
 
 void QuietOutput(FREE_IMAGE_FORMAT, const char*) {}
+
+// A file FreeImage writes through, remembering whether any write or seek
+// failed: FreeImage's own file writer ignores short writes (the PNG codec
+// reports success on a full disk), so the result alone cannot be trusted.
+struct CheckedFile {
+  std::FILE* fp;
+  bool failed;
+};
+
+unsigned DLL_CALLCONV CheckedWrite(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  auto* f = static_cast<CheckedFile*>(handle);
+  const std::size_t n = std::fwrite(buffer, size, count, f->fp);
+  if (n != count) f->failed = true;
+  return static_cast<unsigned>(n);
+}
+
+unsigned DLL_CALLCONV NoRead(void*, unsigned, unsigned, fi_handle) { return 0; }
+
+int DLL_CALLCONV CheckedSeek(fi_handle handle, long offset, int origin) {
+  auto* f = static_cast<CheckedFile*>(handle);
+  const int r = std::fseek(f->fp, offset, origin);
+  if (r != 0) f->failed = true;
+  return r;
+}
+
+long DLL_CALLCONV CheckedTell(fi_handle handle) { return std::ftell(static_cast<CheckedFile*>(handle)->fp); }
+
+// Encodes dib into a new file at path: true only when every write, the flush
+// to the disk and the close succeeded. On false the caller removes the file.
+bool SaveChecked(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  CheckedFile file{::fdopen(fd, "wb"), false};
+  if (!file.fp) {
+    ::close(fd);
+    return false;
+  }
+  FreeImageIO io{NoRead, CheckedWrite, CheckedSeek, CheckedTell};
+  bool ok = FreeImage_SaveToHandle(fif, dib, &io, &file, flags) && !file.failed;
+  ok = std::fflush(file.fp) == 0 && ok;
+  ok = ::fsync(::fileno(file.fp)) == 0 && ok;
+  ok = std::fclose(file.fp) == 0 && ok;
+  return ok;
+}
 
 // FreeImage rows are bottom-up; the pixel buffer's row 0 is the top.
 Status FromFreeImage(FIBITMAP* dib, KyDecodedImage* out) {
@@ -234,7 +279,7 @@ Status KyEncodeImage(const KyPixelBuffer& pixels, KyEncoder encoder, int quality
   char suffix[64];
   std::snprintf(suffix, sizeof suffix, ".kytmp-%d-%u", static_cast<int>(::getpid()), counter.fetch_add(1));
   const std::string temp = path + suffix;
-  const BOOL saved = FreeImage_Save(fif, dib, temp.c_str(), flags);
+  const bool saved = SaveChecked(fif, dib, temp, flags);
   FreeImage_Unload(dib);
   if (!saved) {
     std::remove(temp.c_str());

@@ -80,8 +80,14 @@ bool KyInternetRequest::Open(const char* url) {
 
   pSlot_ = pSession_->Acquire(origin);
   if (!pSlot_) return false;
+  // A new transfer handle for every request, never one reset: libcurl 7.88
+  // keeps the previous reply's last header across a reset, and a reply whose
+  // first header line is folded (starts with a blank) then frees it twice.
+  // The open connection lives in the slot's multi handle, so it is kept.
+  curl_easy_cleanup(pSlot_->pEasy);
+  pSlot_->pEasy = curl_easy_init();
   CURL* easy = pSlot_->pEasy;
-  curl_easy_reset(easy);
+  if (!easy) return false;
   nReceiveTimeout_ = pSession_->nReceiveTimeout_.load();
   bool ok = curl_easy_setopt(easy, CURLOPT_URL, wire.c_str()) == CURLE_OK &&
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&

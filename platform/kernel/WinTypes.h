@@ -43,11 +43,14 @@ using UINT64 = std::uint64_t;
 // Longest path the system's fixed path buffers hold, terminator included.
 constexpr DWORD MAX_PATH = 260;
 
+// Constants, not macros, so they do not leak into a host's own code. A C
+// library included first (glib, FreeImage) may have defined them as macros
+// with the same values; those are then used as they are.
 #ifndef TRUE
-#define TRUE 1
+inline constexpr BOOL TRUE = 1;
 #endif
 #ifndef FALSE
-#define FALSE 0
+inline constexpr BOOL FALSE = 0;
 #endif
 
 // Opaque handle types; each names a distinct struct so they do not mix.

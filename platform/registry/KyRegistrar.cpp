@@ -208,20 +208,20 @@ void UnregisterEntries(const std::vector<Entry>& entries, KyRegistryKey& parent)
 
 void KyRegistrar::AddReplacement(const std::string& name, const std::string& value) { mapReplacements_[name] = value; }
 
-bool KyRegistrar::Expand(const std::string& script, std::string& out) {
+bool KyRegistrar::Expand(const std::string& text, std::string& out) {
   out.clear();
   std::size_t i = 0;
-  while (i < script.size()) {
-    if (script[i] != '%') {
-      out.push_back(script[i++]);
+  while (i < text.size()) {
+    if (text[i] != '%') {
+      out.push_back(text[i++]);
       continue;
     }
-    const std::size_t end = script.find('%', i + 1);
+    const std::size_t end = text.find('%', i + 1);
     if (end == std::string::npos) {
       strError_ = "unterminated replacement";
       return false;
     }
-    const std::string name = script.substr(i + 1, end - i - 1);
+    const std::string name = text.substr(i + 1, end - i - 1);
     if (name.empty()) {
       out.push_back('%');
     } else {
@@ -239,10 +239,18 @@ bool KyRegistrar::Expand(const std::string& script, std::string& out) {
 
 bool KyRegistrar::Apply(const std::string& script, bool bRegister, KyRegistryKey& root) {
   strError_.clear();
-  std::string text;
-  if (!Expand(script, text)) return false;
+  // Replacements are made inside the tokens, after the script is split: a
+  // value holding quotes, blanks or braces (a module path with an apostrophe)
+  // stays one name or value and can never change the script's structure.
   std::vector<Token> tokens;
-  if (!Tokenize(text, tokens, strError_)) return false;
+  if (!Tokenize(script, tokens, strError_)) return false;
+  for (Token& t : tokens) {
+    if (t.text.find('%') == std::string::npos) continue;
+    std::string expanded;
+    if (!Expand(t.text, expanded)) return false;
+    t.text = std::move(expanded);
+    t.bQuoted = true;
+  }
   std::vector<Entry> entries;
   Parser parser(tokens, strError_);
   if (!parser.ParseScript(entries)) return false;

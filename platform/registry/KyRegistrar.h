@@ -22,7 +22,8 @@
 // it, a NoRemove key never (its subkeys are still visited); named values are
 // removed. ForceRemove also removes an existing key before registering it
 // anew. %NAME% is replaced by the text given with AddReplacement (%% is one
-// percent sign). Only string values and the class root (HKCR or
+// percent sign) inside each name or value, after the script is split into
+// tokens, so a replacement is always taken as text. Only string values and the class root (HKCR or
 // HKEY_CLASSES_ROOT) are supported. A script either applies whole or not at
 // all: nothing is written when it is malformed.
 #pragma once
@@ -54,7 +55,8 @@ class KyRegistrar {
   const std::string& GetLastError() const { return strError_; }
 
  private:
-  bool Expand(const std::string& script, std::string& out);
+  // Replaces %NAME% in one token's text.
+  bool Expand(const std::string& text, std::string& out);
 
   std::map<std::string, std::string, KyRegistryKey::NameLess> mapReplacements_;
   std::string strError_;

@@ -133,8 +133,12 @@ void Test_CreationClass::OnEntityStart(const std::string& groupValue) {
 void Test_CreationClass::LimitCount(const std::string& groupValue) const {
   // dxflib keeps the value as strtol's result narrowed to int; only that value matters.
   const int count = static_cast<int>(std::strtol(groupValue.c_str(), nullptr, 10));
-  if (count > nMaxCount_) {
-    // As above: dxflib's buffer, read by dxflib right after this call.
+  // As above: dxflib's buffer, read by dxflib right after this call. Below as
+  // well as above: a negative count (2147483648 narrows to one) makes dxflib
+  // write its items past the buffer it sized by it.
+  if (count < 0) {
+    const_cast<std::string&>(groupValue).assign(1, '0');
+  } else if (count > nMaxCount_) {
     const_cast<std::string&>(groupValue) = std::to_string(nMaxCount_);
   }
 }

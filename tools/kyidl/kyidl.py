@@ -79,6 +79,27 @@ SCALARS = {
 GUID_RE = re.compile(r"^\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\}$")
 NAME_RE = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 
+# Names the generated C++ cannot carry: the language's keywords and alternative
+# tokens, and the name of the generated out-parameter.
+CPP_KEYWORDS = frozenset("""
+alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t char32_t class
+compl concept const consteval constexpr constinit const_cast continue co_await co_return co_yield decltype
+default delete do double dynamic_cast else enum explicit export extern false float for friend goto if inline
+int long mutable namespace new noexcept not not_eq nullptr operator or or_eq private protected public
+register reinterpret_cast requires return short signed sizeof static static_assert static_cast struct
+switch template this thread_local throw true try typedef typeid typename union unsigned using virtual void
+volatile wchar_t while xor xor_eq
+""".split())
+GENERATED_NAMES = frozenset(["pVal"])
+
+
+def check_identifier(name, what, line):
+    if name in CPP_KEYWORDS:
+        raise DescriptionError("line %d: %s '%s' is a C++ keyword" % (line, what, name))
+    if name in GENERATED_NAMES:
+        raise DescriptionError("line %d: %s '%s' is reserved for the generated code" % (line, what, name))
+    return name
+
 
 class Type:
     """One argument or result type, resolved against the library."""
@@ -108,6 +129,14 @@ class Type:
 
     def is_interface(self):
         return self.vt in ("VT_DISPATCH", "VT_UNKNOWN")
+
+    def user_type(self):
+        """The library's own type this names (an enumeration or interface), for type information."""
+        if self.is_enum:
+            return utf16(self.text)
+        if self.is_interface() and self.cpp not in ("IDispatch*", "IUnknown*"):
+            return utf16(self.cpp[:-1])
+        return "nullptr"
 
     def arg_from(self, slot):
         """C++ expression passing the prepared VARIANT slot as this type."""
@@ -315,7 +344,10 @@ def parse_params(lib, text, number):
         m = re.match(r"^(.+?[\s*])\s*([A-Za-z_][A-Za-z0-9_]*)$", piece.strip())
         if not m:
             raise DescriptionError("line %d: malformed parameter '%s'" % (number, piece.strip()))
-        params.append(Param(Type(lib, m.group(1).strip(), number), m.group(2)))
+        name = check_identifier(m.group(2), "parameter name", number)
+        if any(p.name == name for p in params):
+            raise DescriptionError("line %d: parameter '%s' is declared twice" % (number, name))
+        params.append(Param(Type(lib, m.group(1).strip(), number), name))
     return params
 
 
@@ -334,15 +366,21 @@ def resolve(lib):
     for itf in lib.interfaces:
         dispid = 0
         names = {}
+        dispids = {}  # DISPID -> (member, line): calls by name would reach the wrong member
         for number, row in itf.rows:
             m = MEMBER_RE.match(row)
             if not m:
                 raise DescriptionError("line %d: malformed member '%s'" % (number, row))
             kind, name, rest, explicit = m.groups()
+            check_identifier(name, "member name", number)
             dispid = int(explicit) if explicit else dispid + 1
             if name.lower() in names:
                 raise DescriptionError("line %d: member '%s' is declared twice" % (number, name))
             names[name.lower()] = name
+            if dispid in dispids:
+                raise DescriptionError("line %d: DISPID %d of '%s' is already taken by '%s' (line %d)" %
+                                       (number, dispid, name, dispids[dispid][0], dispids[dispid][1]))
+            dispids[dispid] = (name, number)
             if kind == "method":
                 mm = re.match(r"^(?:\((.*)\))?\s*(?:->\s*(.+))?$", rest)
                 if not mm:
@@ -416,8 +454,11 @@ def host_header(lib, prefix):
     for c in lib.coclasses:
         w("inline constexpr CLSID CLSID_%s = %s;" % (c.name, guid_init(c.guid)))
     w("")
+    # On a fixed 32-bit type, as automation passes them (VT_I4): a value a
+    # host sends outside the listed ones is then a value of the type, not
+    # undefined behaviour.
     for name, values in lib.enums:
-        w("typedef enum {")
+        w("typedef enum : LONG {")
         for k, v in values:
             w("  %s = %d," % (k, v))
         w("} %s;" % name)
@@ -484,6 +525,10 @@ def server_header(lib, prefix):
     w('#include "platform/com/KyComModule.h"')
     w('#include "platform/com/KyConnectionPoint.h"')
     w('#include "platform/com/KyDispatchTable.h"')
+    w('#include "platform/com/KyTypeLib.h"')
+    w("")
+    w("// The type library, served as ITypeLib/ITypeInfo (KyTypeLib.h).")
+    w("extern const KyTypeLibDesc k%sTypeLib;" % lib.name)
     w("")
     for itf in lib.dual_interfaces:
         w("template <>")
@@ -640,27 +685,67 @@ def server_source(lib, prefix):
             w("  return hr;")
             w("}")
             w("")
+    for itf in lib.interfaces:
         for m in itf.members:
             if m.params:
                 w("const KyDispatchParam kParams_%s_%s[] = {" % (itf.name, m.cpp_name()))
                 for p in m.params:
-                    w("    {%s, %s, %s}," % (utf16(p.name), p.type.vt, p.type.piid))
+                    w("    {%s, %s, %s, %s}," % (utf16(p.name), p.type.vt, p.type.piid, p.type.user_type()))
                 w("};")
         w("const KyDispatchMember kMembers_%s[] = {" % itf.name)
         for m in itf.members:
             kind = {"get": "DISPATCH_PROPERTYGET", "put": "DISPATCH_PROPERTYPUT", "method": "DISPATCH_METHOD"}[m.kind]
             params = ("kParams_%s_%s" % (itf.name, m.cpp_name())) if m.params else "nullptr"
-            w("    {%s, %d, %s, %s, %d, &Thunk_%s_%s}," % (utf16(m.name), m.dispid, kind, params, len(m.params),
-                                                          itf.name, m.cpp_name()))
+            thunk = "nullptr" if itf.dispatch_only else "&Thunk_%s_%s" % (itf.name, m.cpp_name())
+            result = (m.result.vt, m.result.user_type()) if m.result else ("VT_EMPTY", "nullptr")
+            w("    {%s, %d, %s, %s, %d, %s, %s, %s}," % (utf16(m.name), m.dispid, kind, params, len(m.params), thunk,
+                                                   result[0], result[1]))
         if not itf.members:
-            w("    {nullptr, 0, 0, nullptr, 0, nullptr},")
+            w("    {nullptr, 0, 0, nullptr, 0, nullptr, VT_EMPTY, nullptr},")
         w("};")
         w("")
+    for name, values in lib.enums:
+        w("const KyTypeLibEnumValue kValues_%s[] = {" % name)
+        for k, v in values:
+            w("    {%s, %d}," % (utf16(k), v))
+        if not values:
+            w("    {nullptr, 0},")
+        w("};")
+    w("const KyTypeLibEnum kEnums[] = {")
+    for name, values in lib.enums:
+        w("    {%s, kValues_%s, %d}," % (utf16(name), name, len(values)))
+    if not lib.enums:
+        w("    {nullptr, nullptr, 0},")
+    w("};")
+    w("const KyTypeLibInterface kInterfaces[] = {")
+    for itf in lib.interfaces:
+        w("    {%s, &%s, %s, kMembers_%s, %d}," % (utf16(itf.name), iid_name(itf), "true" if itf.dispatch_only else
+                                                 "false", itf.name, len(itf.members)))
+    if not lib.interfaces:
+        w("    {nullptr, nullptr, false, nullptr, 0},")
+    w("};")
+    w("const KyTypeLibCoclass kCoclasses[] = {")
+    for c in lib.coclasses:
+        w("    {%s, &CLSID_%s, %s, %s, %s, %s}," % (utf16(c.name), c.name, utf16(c.default),
+                                                utf16(c.source) if c.source else "nullptr",
+                                                "false" if c.described else "true", "true" if c.control else "false"))
+    if not lib.coclasses:
+        w("    {nullptr, nullptr, nullptr, nullptr, false, false},")
+    w("};")
+    w("")
     w("}  // namespace")
+    w("")
+    major, minor = lib.version.split(".")
+    w("const KyTypeLibDesc k%sTypeLib = {" % lib.name)
+    w("    %s, &LIBID_%s, %s, %s, %s," % (utf16(lib.name), lib.name, major, minor, utf16(lib.help)))
+    w("    kEnums, %d, kInterfaces, %d, kCoclasses, %d," % (len(lib.enums), len(lib.interfaces), len(lib.coclasses)))
+    w("    &g_nKyComModuleLocks,")
+    w("};")
     w("")
     for itf in lib.dual_interfaces:
         w("const KyDispatchTable& KyDispatchTableOf<%s>::Get() {" % itf.name)
-        w("  static const KyDispatchTable table(kMembers_%s, %d);" % (itf.name, len(itf.members)))
+        w("  static const KyDispatchTable table(kMembers_%s, %d, %s, &k%sTypeLib);" % (itf.name, len(itf.members),
+                                                                                   utf16(itf.name), lib.name))
         w("  return table;")
         w("}")
         w("")
@@ -670,6 +755,7 @@ def server_source(lib, prefix):
     w("    &APPID_%s," % lib.name)
     w("    " + cpp_string(appid_script(lib)) + ",")
     w("    " + cpp_string(typelib_script(lib)) + ",")
+    w("    &k%sTypeLib," % lib.name)
     w("};")
     w("")
     for c in lib.coclasses:

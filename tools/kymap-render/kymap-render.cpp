@@ -3,7 +3,7 @@
 // Renders map layers to an image file through the registered map control, the
 // way a host application drives it: creates the control by ProgID with the
 // container helper in a window of its own, adds one layer per connection
-// string through ILayers, waits for each layer's connection event, fits the
+// string through the ILayers member of its kind, waits for each layer's connection event, fits the
 // view to the layers' full extent (MapExtent), calls Update, pumps its window's messages until OnMapDrawCompleted and
 // saves the map with SaveMapToFile (the extension picks the format: .png, .bmp, .jpg). One line per step goes to
 // standard output, errors to standard error.
@@ -22,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/KyMapLib.h"
@@ -63,8 +64,9 @@ int Usage(const char* why = nullptr) {
   if (why) std::fprintf(stderr, "kymap-render: %s\n", why);
   std::fprintf(stderr,
                "usage: kymap-render [--size WIDTHxHEIGHT] [--out FILE] CONNECTION-STRING...\n"
-               "  Draws one layer per connection string (a .shp file, or a ref:// KyVtp:// graphic:// chart://\n"
-               "  grid:// KyTileMap:// string) and saves the map to FILE (default kymap.png; .png, .bmp or\n"
+               "  Draws one layer per connection string (a .shp, .tif, .jpg, .gif, .png, .bmp or .kyr file, or\n"
+               "  a ref:// KyVtp:// graphic:// chart:// grid:// KyTileMap:// string), each added through the\n"
+               "  ILayers member of its kind, and saves the map to FILE (default kymap.png; .png, .bmp or\n"
                "  .jpg; another name gets .jpg appended). Default size 1024x512.\n");
   return 1;
 }
@@ -136,10 +138,29 @@ struct Options {
   std::vector<std::string> connections;
 };
 
+// One side: decimal digits only, 16 to 8192. Digits are counted before the
+// value is formed, so a long number can never wrap into the range.
+bool ParseSide(std::string_view text, int* side) {
+  if (text.empty() || text.size() > 4) return false;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < 16 || v > 8192) return false;
+  *side = v;
+  return true;
+}
+
 bool ParseSize(const char* text, int* w, int* h) {
-  char x = 0, rest = 0;
-  if (std::sscanf(text, "%d%c%d%c", w, &x, h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
-  return *w >= 16 && *w <= 8192 && *h >= 16 && *h <= 8192;
+  const std::string_view s(text);
+  const std::string_view::size_type x = s.find_first_of("xX");
+  if (x == std::string_view::npos) return false;
+  int width = 0, height = 0;
+  if (!ParseSide(s.substr(0, x), &width) || !ParseSide(s.substr(x + 1), &height)) return false;
+  *w = width;
+  *h = height;
+  return true;
 }
 
 // 0 when the options are good, -1 after --help, else the exit status (the
@@ -183,6 +204,31 @@ std::string CheckConnection(const std::string& c) {
   if (::stat(c.c_str(), &st) != 0) return "no such file: " + c;
   if (!S_ISREG(st.st_mode)) return "not a file: " + c;
   return "";
+}
+
+// The ILayers member of the string's kind: images through AddImageMapLayer,
+// raster pyramids and tile servers through AddTileMapLayer, grids, graphic
+// and chart layers through theirs, every other string through
+// AddShapeMapLayer. AddGridMapLayer puts "grid://" in front itself.
+HRESULT AddLayer(ILayers* layers, const std::string& c, BSTR name, VARIANT_BOOL* queued) {
+  auto starts = [&](const char* prefix) { return c.compare(0, std::strlen(prefix), prefix) == 0; };
+  std::string ext;
+  const std::string::size_type dot = c.rfind('.'), slash = c.find_last_of("/\\");
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ext = c.substr(dot);
+  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (starts("grid://")) {
+    const Bstr rest(c.substr(std::strlen("grid://")));
+    return layers->AddGridMapLayer(name, rest.Get(), queued);
+  }
+  const Bstr connection(c);
+  if (starts("graphic://")) return layers->AddGraphicLayer(name, connection.Get(), queued);
+  if (starts("chart://")) return layers->AddChartLayer(name, connection.Get(), queued);
+  if (starts("KyTileMap://") || (!starts("ref://") && !starts("KyVtp://") && ext == ".kyr"))
+    return layers->AddTileMapLayer(name, connection.Get(), queued);
+  if (!starts("ref://") && !starts("KyVtp://") &&
+      (ext == ".tif" || ext == ".jpg" || ext == ".gif" || ext == ".png" || ext == ".bmp"))
+    return layers->AddImageMapLayer(name, connection.Get(), queued);
+  return layers->AddShapeMapLayer(name, connection.Get(), queued);
 }
 
 // A layer name from the connection string: its file name without extension,
@@ -266,8 +312,8 @@ int Render(const Options& o) {
       for (std::size_t i = 0; !status && i < o.connections.size(); ++i) {
         const std::string name = LayerNameFor(o.connections[i], used);
         VARIANT_BOOL queued = VARIANT_FALSE;
-        const Bstr bName(name), bConnection(o.connections[i]);
-        if (FAILED(layers->AddShapeMapLayer(bName.Get(), bConnection.Get(), &queued)) || queued != VARIANT_TRUE) {
+        const Bstr bName(name);
+        if (FAILED(AddLayer(layers, o.connections[i], bName.Get(), &queued)) || queued != VARIANT_TRUE) {
           status = Fail(2, "layer \"%s\" was refused", name);
           break;
         }

@@ -201,6 +201,12 @@ bool KyShpFileHooks::Peek(const SAHooks& hooks, SAFile file, std::uint64_t offse
   return true;
 }
 
+bool KyShpFileHooks::FileSize(const SAHooks& hooks, SAFile file, std::uint64_t* size) {
+  if (hooks.FRead != ReadFile || !file || Of(file)->fp) return false;
+  *size = Of(file)->size;
+  return true;
+}
+
 std::string KyShpFileHooks::FindIgnoringCase(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) return path;

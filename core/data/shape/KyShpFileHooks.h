@@ -28,6 +28,10 @@ class KyShpFileHooks {
   static bool Peek(const SAHooks& hooks, SAFile file, std::uint64_t offset, std::size_t length,
                    const unsigned char** bytes);
 
+  // The size of a file these hooks opened for reading, as the file system
+  // had it when it was opened; false for other hooks or a file opened for writing.
+  static bool FileSize(const SAHooks& hooks, SAFile file, std::uint64_t* size);
+
   // path itself when it exists; otherwise the one entry of its folder whose
   // name equals the file name ignoring ASCII case (the first in byte order
   // when several do); empty when there is none.

@@ -1,5 +1,6 @@
 #include "core/data/shape/KyShpFileMapAccess.h"
 
+#include <cstring>
 #include <memory>
 
 #include "core/data/shape/KyDbfAttributeTable.h"
@@ -39,6 +40,15 @@ bool ContentKindOf(int shpType, std::uint32_t* kind) {
   }
 }
 
+// The .shp starts with the file code 9994, big-endian.
+bool HasShapefileCode(SHPHandle hShp) {
+  static const unsigned char kCode[4] = {0x00, 0x00, 0x27, 0x0A};
+  unsigned char head[4];
+  if (hShp->sHooks.FSeek(hShp->fpSHP, 0, SEEK_SET) != 0 || hShp->sHooks.FRead(head, 4, 1, hShp->fpSHP) != 1)
+    return false;
+  return std::memcmp(head, kCode, 4) == 0;
+}
+
 }  // namespace
 
 KyShpFileMapAccess::KyShpFileMapAccess(const std::string& connection, HWND owner)
@@ -56,6 +66,12 @@ bool KyShpFileMapAccess::Connect(const bool* cancel) {
   Close();
   hShp_ = SHPOpenLL(strConnection_.c_str(), "rb", KyShpFileHooks::Get());
   if (!hShp_) return false;
+  // shapelib reads the header without looking at its file code: a .shp of
+  // other bytes beside a good index would connect with junk records.
+  if (!HasShapefileCode(hShp_)) {
+    Close();
+    return false;
+  }
 
   int records = 0, shpType = 0;
   double minBound[4], maxBound[4];

@@ -77,12 +77,16 @@ unsigned char* KyShpRecordReader::AllocateShape(std::size_t reserve, int type, i
 bool KyShpRecordReader::ReadRecord(SHPHandle hShp, int entity, const unsigned char** bytes, std::uint32_t* size) {
   if (!hShp || entity < 0 || entity >= hShp->nRecords) return false;
   if (!hShp->panRecOffset || !hShp->panRecSize || !hShp->fpSHP) return false;
-  // The index may lie: the record must end inside the file the header
-  // declares, and the read must deliver every byte.
+  // The index and the header may lie: the record must end inside the file
+  // the header declares and inside the file as it is on disk (nothing is
+  // allocated for bytes the file does not have), and the read must deliver
+  // every byte.
+  std::uint64_t end = hShp->nFileSize;
+  std::uint64_t real = 0;
+  if (KyShpFileHooks::FileSize(hShp->sHooks, hShp->fpSHP, &real) && real < end) end = real;
   const std::uint64_t offset = hShp->panRecOffset[entity];
   const std::uint64_t length = std::uint64_t{hShp->panRecSize[entity]} + kRecordHeaderSize;
-  if (offset < kFileHeaderSize || length > static_cast<std::uint64_t>(INT_MAX) || offset + length > hShp->nFileSize)
-    return false;
+  if (offset < kFileHeaderSize || length > static_cast<std::uint64_t>(INT_MAX) || offset + length > end) return false;
   *size = static_cast<std::uint32_t>(length);
   if (KyShpFileHooks::Peek(hShp->sHooks, hShp->fpSHP, offset, static_cast<std::size_t>(length), bytes)) return true;
   if (static_cast<std::uint64_t>(hShp->nBufSize) < length || !hShp->pabyRec) {

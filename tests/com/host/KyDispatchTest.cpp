@@ -4,6 +4,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/KyMemoryStream.h"
+#include "platform/com/KyUtf.h"
 #include "tests/com/host/KyComHostFixture.h"
 #include "tests/com/host/KyTestInvoke.h"
 #include "tests/com/module/KyTestLib.h"
@@ -62,10 +63,6 @@ TEST_F(KyDispatchTest, NamesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(dispatch_->GetIDsOfNames(IID_NULL, unknown, 1, LOCALE_USER_DEFAULT, ids), DISP_E_UNKNOWNNAME);
   EXPECT_EQ(ids[0], DISPID_UNKNOWN);
   EXPECT_EQ(dispatch_->GetIDsOfNames(IID_ICounter, unknown, 1, LOCALE_USER_DEFAULT, ids), DISP_E_UNKNOWNINTERFACE);
-
-  UINT typeInfoCount = 7;
-  EXPECT_EQ(dispatch_->GetTypeInfoCount(&typeInfoCount), S_OK);
-  EXPECT_EQ(typeInfoCount, 0u);
 }
 
 TEST_F(KyDispatchTest, PropertyPutAndGetConvertTheirValues) {
@@ -206,16 +203,12 @@ TEST_F(KyDispatchTest, BadCallsGetTheDispatchErrors) {
   EXPECT_EQ(Call(ICounterDispId::Address, DISPATCH_PROPERTYPUT, {Long(1)}, &result), DISP_E_MEMBERNOTFOUND);
   EXPECT_EQ(Call(ICounterDispId::Reset, DISPATCH_PROPERTYGET, {}, &result), DISP_E_MEMBERNOTFOUND);
 
-  // A put must name its value DISPID_PROPERTYPUT; methods take no named arguments.
+  // A put must name its value DISPID_PROPERTYPUT.
   VARIANT value = Long(3);
-  DISPID named = 0;
   DISPPARAMS put = {&value, nullptr, 1, 0};
   EXPECT_EQ(
       dispatch_->Invoke(ICounterDispId::Count, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr),
       DISP_E_PARAMNOTFOUND);
-  DISPPARAMS method = {&value, &named, 1, 1};
-  EXPECT_EQ(dispatch_->Invoke(ICounterDispId::Rename, IID_NULL, 0, DISPATCH_METHOD, &method, nullptr, nullptr, nullptr),
-            DISP_E_NONAMEDARGS);
   EXPECT_EQ(
       dispatch_->Invoke(ICounterDispId::Reset, IID_ICounter, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
       DISP_E_UNKNOWNINTERFACE);
@@ -224,6 +217,11 @@ TEST_F(KyDispatchTest, BadCallsGetTheDispatchErrors) {
   EXCEPINFO info;
   EXPECT_EQ(Call(40, DISPATCH_METHOD, {}, &result, nullptr, &info), DISP_E_EXCEPTION);
   EXPECT_EQ(info.scode, E_FAIL);
+  // With a text a script can show: where, what, and the code.
+  EXPECT_EQ(KyUtf16ToUtf8(info.bstrDescription), "ICounter.Fail: the operation failed (0x80004005)");
+  EXPECT_EQ(KyUtf16ToUtf8(info.bstrSource), "ICounter");
+  SysFreeString(info.bstrDescription);
+  SysFreeString(info.bstrSource);
   EXPECT_EQ(result.vt, VT_EMPTY);
 
   // An interface argument that is not a counter.
@@ -235,4 +233,41 @@ TEST_F(KyDispatchTest, BadCallsGetTheDispatchErrors) {
   foreign.punkVal = stream;
   EXPECT_EQ(Call(ICounterDispId::AddFrom, DISPATCH_METHOD, {foreign}, &result, &argErr), DISP_E_TYPEMISMATCH);
   EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(KyDispatchTest, ArgumentsMayBeNamedByTheirPositions) {
+  // Add(Amount, Factor): ids from GetIDsOfNames for the member and its parameter names.
+  LPOLESTR names[] = {const_cast<LPOLESTR>(u"add"), const_cast<LPOLESTR>(u"FACTOR"), const_cast<LPOLESTR>(u"Amount")};
+  DISPID ids[3];
+  ASSERT_EQ(dispatch_->GetIDsOfNames(IID_NULL, names, 3, 0, ids), S_OK);
+  EXPECT_EQ(ids[0], ICounterDispId::Add);
+  EXPECT_EQ(ids[1], 1);
+  EXPECT_EQ(ids[2], 0);
+
+  struct Case {
+    const char* what;
+    std::vector<VARIANT> args;  // as rgvarg holds them: named first, then positional last first
+    std::vector<DISPID> named;
+    HRESULT expected;
+    LONG count;  // the count after the call, from 0
+  };
+  const Case cases[] = {
+      {"both named, in reverse order", {Real(2.0), Long(5)}, {1, 0}, S_OK, 10},
+      {"Amount positional, Factor named", {Real(3.0), Long(5)}, {1}, S_OK, 15},
+      {"a name given twice", {Real(3.0), Long(5)}, {1, 1}, DISP_E_PARAMNOTFOUND, 0},
+      {"an unknown position", {Real(3.0), Long(5)}, {7}, DISP_E_PARAMNOTFOUND, 0},
+      {"a named one that a positional one took", {Long(5), Real(3.0)}, {0}, DISP_E_PARAMNOTFOUND, 0},
+      {"one missing", {Real(3.0)}, {1}, DISP_E_BADPARAMCOUNT, 0},
+  };
+  for (const Case& c : cases) {
+    counter_->Reset();
+    std::vector<VARIANT> args = c.args;
+    std::vector<DISPID> named = c.named;
+    DISPPARAMS params = {args.data(), named.data(), static_cast<UINT>(args.size()), static_cast<UINT>(named.size())};
+    KyTestVariant result;
+    EXPECT_EQ(dispatch_->Invoke(ICounterDispId::Add, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr),
+              c.expected)
+        << c.what;
+    EXPECT_EQ(Count(), c.count) << c.what;
+  }
 }

@@ -222,3 +222,36 @@ TEST_F(KyRegistrationTest, RegsvrReportsEachFailureClearly) {
   EXPECT_EQ(r.nExitCode, 5) << r.strOutput;
   EXPECT_NE(r.strOutput.find("registry could not be written"), std::string::npos) << r.strOutput;
 }
+
+TEST_F(KyRegistrationTest, AModulePathWithQuotesAndBracesRegistersWhole) {
+  ASSERT_EQ(KyRunRegsvr({"-u", KY_TEST_MODULE_PATH}).nExitCode, 0);
+  const std::string folder = strTemp_ + "/o'brien {maps} = s 'x'";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  const std::string copy = folder + "/libkytestmodule.so";
+  {
+    std::ifstream in(KY_TEST_MODULE_PATH, std::ios::binary);
+    std::ofstream out(copy, std::ios::binary);
+    out << in.rdbuf();
+  }
+  const KyProcessResult r = KyRunRegsvr({copy});
+  ASSERT_EQ(r.nExitCode, 0) << r.strOutput;
+  KyRegistryKey root;
+  LoadMachine(root);
+  const std::string key = "CLSID\\" + KyGuidToString(CLSID_Counter) + "\\InprocServer32";
+  EXPECT_EQ(KyClassValue(root, key), copy);
+  EXPECT_EQ(KyClassValue(root, key, "ThreadingModel"), "Apartment");
+  // The path shows up in values only, never as a key made from a piece of it.
+  std::vector<std::string> lines;
+  KyCollectKeys(root, "", lines);
+  for (const std::string& line : lines) {
+    if (line.find("brien") != std::string::npos) {
+      EXPECT_NE(line.find("]="), std::string::npos) << line;
+    }
+  }
+  CComPtr<ICounter> counter;
+  EXPECT_EQ(counter.CoCreateInstance(u"KyTest.Counter"), S_OK);
+  counter.Release();
+  ASSERT_EQ(KyRunRegsvr({"-u", copy}).nExitCode, 0);
+  LoadMachine(root);
+  EXPECT_FALSE(KyHasClassKey(root, "CLSID\\" + KyGuidToString(CLSID_Counter)));
+}

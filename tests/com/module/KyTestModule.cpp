@@ -24,3 +24,4 @@ extern "C" KY_COM_EXPORT HRESULT DllUnregisterServer() { return g_Module.DllUnre
 extern "C" KY_COM_EXPORT HRESULT DllInstall(BOOL bInstall, LPCOLESTR pszCmdLine) {
   return g_Module.DllInstall(bInstall, pszCmdLine);
 }
+extern "C" KY_COM_EXPORT HRESULT DllGetTypeLib(ITypeLib** ppTLib) { return g_Module.DllGetTypeLib(ppTLib); }

@@ -9,9 +9,12 @@
 #include "platform/com/KyOleControlImpl.h"
 #include "tests/com/module/Counter.h"
 
-class TestControl : public Counter, public KyOleControlImpl<TestControl, &CLSID_TestControl, 131473> {
+class TestControl : public Counter,
+                    public KyOleControlImpl<TestControl, &CLSID_TestControl, 131473>,
+                    public KyProvideClassInfoImpl<kKyTestLibTypeLib, CLSID_TestControl> {
  public:
-  using Interfaces = KyInterfaceList<ICounter, IDispatch, IConnectionPointContainer, IOleObject, IOleWindow>;
+  using Interfaces =
+      KyInterfaceList<ICounter, IDispatch, IConnectionPointContainer, IOleObject, IOleWindow, IProvideClassInfo>;
 
   void FinalRelease();
   HRESULT Describe(BSTR* pVal) override;

@@ -64,6 +64,29 @@ TEST_F(KyMapRenderTest, DrawsTheSampleDataStepByStep) {
   EXPECT_EQ(image.width, 1024);
 }
 
+// An image path goes through AddImageMapLayer and is drawn where its world
+// file puts it, under the countries drawn after it.
+TEST_F(KyMapRenderTest, DrawsAnImageLayer) {
+  KyRgbaImage green;
+  green.width = 64;
+  green.height = 32;
+  green.bgra.assign(64 * 32 * 4, 0);
+  for (std::size_t i = 0; i < green.bgra.size(); i += 4) green.bgra[i + 1] = green.bgra[i + 3] = 255;
+  const std::string image = strTemp_ + "/green.png";
+  ASSERT_TRUE(KyWritePng(image, green));
+  std::ofstream(strTemp_ + "/green.pgw") << "1\n0\n0\n-1\n100\n50\n";  // x 100..164, y 18..50
+  const std::string out = strTemp_ + "/image.png";
+  const KyProcessResult r = Render({"--size", "200x100", "--out", out, image});
+  ASSERT_EQ(r.nExitCode, 0) << r.strOutput;
+  EXPECT_NE(r.strOutput.find("event OnLayerConnectionCompleted(\"green\")"), std::string::npos) << r.strOutput;
+  KyRgbaImage saved;
+  ASSERT_TRUE(KyReadImage(out, &saved));
+  const std::size_t centre = (50 * static_cast<std::size_t>(saved.width) + 100) * 4;
+  EXPECT_EQ(saved.bgra[centre], 0);
+  EXPECT_EQ(saved.bgra[centre + 1], 255);
+  EXPECT_EQ(saved.bgra[centre + 2], 0);
+}
+
 TEST_F(KyMapRenderTest, SaysClearlyWhatWentWrong) {
   const std::string garbage = strTemp_ + "/garbage.shp";
   std::ofstream(garbage) << "this is not a shapefile";
@@ -76,6 +99,13 @@ TEST_F(KyMapRenderTest, SaysClearlyWhatWentWrong) {
       {{}, 1, "no connection string given"},
       {{"--size", "10x10", kCities}, 1, "--size wants WIDTHxHEIGHT"},
       {{"--size", "wide", kCities}, 1, "--size wants WIDTHxHEIGHT"},
+      // Sizes that wrap around a 32-bit int, signs, blanks and trailing text are refused, not read modulo 2^32.
+      {{"--size", "4294967312x4294967312", kCities}, 1, "--size wants WIDTHxHEIGHT"},
+      {{"--size", "800x-600", kCities}, 1, "--size wants WIDTHxHEIGHT"},
+      {{"--size", "+800x600", kCities}, 1, "--size wants WIDTHxHEIGHT"},
+      {{"--size", " 800x600", kCities}, 1, "--size wants WIDTHxHEIGHT"},
+      {{"--size", "800x600x", kCities}, 1, "--size wants WIDTHxHEIGHT"},
+      {{"--size", "8193x600", kCities}, 1, "--size wants WIDTHxHEIGHT"},
       {{kCities, "--out"}, 1, "--out needs a value"},
       {{"--colour", "red", kCities}, 1, "unknown option --colour"},
       {{strTemp_ + "/missing.shp"}, 2, "no such file: " + strTemp_ + "/missing.shp"},

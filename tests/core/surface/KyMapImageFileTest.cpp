@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/surface/KyMapImageFile.h"
 #include "core/surface/KyMemoryBitmap.h"
 #include "tests/support/KyImageFile.h"
+#include "tests/support/KySmallDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -168,6 +171,51 @@ TEST_F(KyMapImageFileTest, AFailedRenameLeavesNoTemporaryFile) {
   EXPECT_TRUE(fs::is_directory(path));
   EXPECT_TRUE(fs::exists(path + "/inside"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// A full or read-only disk under a save: every format reports the failure and
+// leaves the old file as it was, with no temporary file beside it.
+TEST_F(KyMapImageFileTest, AFullOrReadOnlyDiskKeepsTheOldFile) {
+  kytest::KySmallDisk disk(256 * 1024);
+  if (!disk.IsMounted()) GTEST_SKIP() << disk.Reason();
+  // Large enough that the encoders write past stdio's buffer; noisy so PNG cannot shrink it away.
+  KyMemoryBitmap big(24);
+  ASSERT_TRUE(big.Resize(nullptr, 300, 200));
+  auto* bits = static_cast<BYTE*>(big.GetBits());
+  for (int i = 0; i < big.GetStride() * 200; ++i) bits[i] = static_cast<BYTE>((i * 2654435761u) >> 13);
+  const char* names[] = {"map.bmp", "map.jpg", "map.png", "map.gif"};
+  auto readAll = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (const bool readOnly : {false, true}) {
+    for (int format = 0; format < 4; ++format) {
+      SCOPED_TRACE(std::string(names[format]) + (readOnly ? " on a read-only disk" : " on a full disk"));
+      const std::string path = disk / names[format];
+      { std::ofstream(path) << "the previous map"; }
+      if (readOnly) {
+        ASSERT_TRUE(disk.SetReadOnly(true));
+      } else {
+        ASSERT_TRUE(disk.Fill());
+      }
+      for (HDC dc : {big.GetMemDC(), map_.GetMemDC()}) {
+        const int w = dc == big.GetMemDC() ? 300 : 37, h = dc == big.GetMemDC() ? 200 : 21;
+        EXPECT_FALSE(SaveDcRegionToFile(dc, path.c_str(), format, 0, 0, w, h, 90));
+        EXPECT_EQ(readAll(path), "the previous map");
+      }
+      if (readOnly) {
+        ASSERT_TRUE(disk.SetReadOnly(false));
+      } else {
+        disk.Unfill();
+      }
+      std::vector<std::string> left;
+      for (const auto& e : fs::directory_iterator(disk.Path())) left.push_back(e.path().filename().string());
+      EXPECT_EQ(left, std::vector<std::string>{names[format]});
+      fs::remove(path);
+    }
+  }
+  // With room again the same save succeeds.
+  EXPECT_TRUE(SaveDcRegionToFile(big.GetMemDC(), (disk / "map.png").c_str(), 2, 0, 0, 300, 200, 0));
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ const char* KindName(KyConnectionKind kind) {
 // The kinds whose source is built; every other recognised kind gives no access
 // yet. A reference needs the layer list, which these cases do not give.
 bool IsBuilt(KyConnectionKind kind) {
-  return kind == kKyConnectionShapefile || kind == kKyConnectionGraphic || kind == kKyConnectionChart;
+  return kind == kKyConnectionShapefile || kind == kKyConnectionGraphic || kind == kKyConnectionChart ||
+         kind == kKyConnectionImage;
 }
 
 KyAccessKind AccessKindOf(KyConnectionKind kind) {
@@ -37,6 +38,8 @@ KyAccessKind AccessKindOf(KyConnectionKind kind) {
       return kKyAccessGraphic;
     case kKyConnectionChart:
       return kKyAccessChart;
+    case kKyConnectionImage:
+      return kKyAccessImage;
     default:
       return kKyAccessVector;
   }

@@ -1,5 +1,6 @@
 // Graphic elements with the engine's symbols: the defaults a new element
 // gets, what Clone copies, and who frees the symbols.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -150,6 +151,16 @@ TEST_F(KyEngineElementStyleTest, ElementsMadeWithoutAStyleHaveNoSymbols) {
   ASSERT_NE(copy->GetSymbolSet(), nullptr);
   EXPECT_EQ(copy->GetSymbolSet()->GetPointSymbol()->GetSize(), 5);
   EXPECT_EQ(copy->GetCaptionSymbol()->GetFontColor(), 0xFFFFFFu);
+}
+
+// The one instance lives in the image of the module that holds it, not on the
+// heap: a heap instance was lost (8 bytes) each time the component unloaded.
+TEST_F(KyEngineElementStyleTest, TheInstanceIsPartOfItsModuleNotAHeapBlock) {
+  const KyEngineElementStyle& style = KyEngineElementStyle::Instance();
+  EXPECT_EQ(&style, &KyEngineElementStyle::Instance());
+  EXPECT_EQ(KyElementStyle::Installed(), &style);
+  Dl_info info{};
+  EXPECT_NE(dladdr(&style, &info), 0) << "the instance is not in any loaded object's image";
 }
 
 }  // namespace

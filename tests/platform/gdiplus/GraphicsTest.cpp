@@ -202,6 +202,57 @@ TEST(GraphicsTest, DibBitmapsWrapTheirBitsWithoutCopying) {
   EXPECT_NE(onIndexed.GetLastStatus(), Ok);
 }
 
+// DIBs laid out by colour masks, as an image library hands out 16-bit
+// images: the three layouts images use draw in their colours, any other
+// mask is refused.
+TEST(GraphicsTest, BitfieldDibsDrawByTheirMasks) {
+  struct {
+    BITMAPINFOHEADER h;
+    DWORD masks[3];
+  } info{};
+  info.h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 1, 1, 16, BI_BITFIELDS, 0, 0, 0, 0, 0};
+  struct Case {
+    WORD bpp;
+    DWORD r, g, b;
+    std::uint32_t left, right;  // pixels as stored
+    PixelFormat format;
+    std::uint32_t expectLeft, expectRight;
+  };
+  const Case cases[] = {
+      {16, 0xF800, 0x07E0, 0x001F, 0xF800, 0x07E0, PixelFormat16bppRGB565, 0xFFFF0000u, 0xFF00FF00u},
+      {16, 0x7C00, 0x03E0, 0x001F, 0x7C00, 0x001F, PixelFormat16bppRGB555, 0xFFFF0000u, 0xFF0000FFu},
+      {32, 0xFF0000, 0xFF00, 0xFF, 0x00123456, 0x00FF0000, PixelFormat32bppRGB, 0xFF123456u, 0xFFFF0000u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    info.h.biBitCount = c.bpp;
+    info.masks[0] = c.r;
+    info.masks[1] = c.g;
+    info.masks[2] = c.b;
+    std::uint32_t bits[2] = {};
+    if (c.bpp == 16)
+      bits[0] = c.left | (c.right << 16);
+    else
+      bits[0] = c.left, bits[1] = c.right;
+    Bitmap dib(reinterpret_cast<BITMAPINFO*>(&info), bits);
+    ASSERT_EQ(dib.GetLastStatus(), Ok);
+    EXPECT_EQ(dib.GetPixelFormat(), c.format);
+    Bitmap target(2, 1, PixelFormat32bppARGB);
+    Graphics g(&target);
+    EXPECT_EQ(g.DrawImage(&dib, 0, 0), Ok);
+    Color px;
+    target.GetPixel(0, 0, &px);
+    EXPECT_EQ(px.GetValue(), c.expectLeft);
+    target.GetPixel(1, 0, &px);
+    EXPECT_EQ(px.GetValue(), c.expectRight);
+  }
+  info.h.biBitCount = 16;
+  info.masks[0] = 0x000F;  // a layout no image uses
+  std::uint32_t bits[1] = {};
+  Bitmap odd(reinterpret_cast<BITMAPINFO*>(&info), bits);
+  EXPECT_EQ(odd.GetLastStatus(), InvalidParameter);
+}
+
 TEST(GraphicsTest, ImageHdcDrawsIntoTheImage) {
   Bitmap b(8, 8, PixelFormat32bppRGB);
   Graphics g(&b);

@@ -250,6 +250,68 @@ TEST_F(WinInet, RequestOutlivesItsClosedSession) {
   EXPECT_TRUE(InternetCloseHandle(request));
 }
 
+// A server that answers each connection with fixed bytes, as they stand, and
+// closes it: for replies no well-behaved server library would send.
+class RawReplyServer {
+ public:
+  explicit RawReplyServer(std::vector<std::string> replies) : replies_(std::move(replies)) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listener_, 8) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+      return;
+    url_ = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+    thread_ = std::thread([this] {
+      for (const std::string& reply : replies_) {
+        const int fd = accept(listener_, nullptr, nullptr);
+        if (fd < 0) return;
+        char request[4096];
+        std::string head;
+        while (head.find("\r\n\r\n") == std::string::npos) {
+          const ssize_t n = recv(fd, request, sizeof request, 0);
+          if (n <= 0) break;
+          head.append(request, static_cast<std::size_t>(n));
+        }
+        send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+        shutdown(fd, SHUT_WR);
+        close(fd);
+      }
+    });
+  }
+  ~RawReplyServer() {
+    shutdown(listener_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    close(listener_);
+  }
+  const std::string& Url() const { return url_; }
+
+ private:
+  std::vector<std::string> replies_;
+  int listener_ = -1;
+  std::string url_;
+  std::thread thread_;
+};
+
+// A reply whose first header line is folded (it starts with a blank), after
+// other requests on the same connection slot: read like any reply, with no
+// header of an earlier reply touched again (libcurl freed it twice).
+TEST_F(WinInet, AFoldedFirstHeaderAfterEarlierRepliesIsRead) {
+  const std::string plain = "HTTP/1.1 200 OK\r\nA: b\r\nContent-Length: 2\r\n\r\nok";
+  const std::string folded = "HTTP/1.1 200 OK\r\n\tAccess: *\r\n\tConnection: close\r\nContent-Length: 2\r\n\r\nok";
+  RawReplyServer raw({plain, folded, plain, folded});
+  ASSERT_FALSE(raw.Url().empty());
+  for (int i = 0; i < 4; ++i) {
+    std::string body;
+    // curl may refuse a folded first header; either way nothing breaks and the next request works.
+    if (Fetch(raw.Url(), &body)) {
+      EXPECT_EQ(body, "ok") << i;
+    }
+  }
+}
+
 TEST(WinInetOptions, RefusesWhatItDoesNotKnow) {
   HINTERNET session = InternetOpen("ky-test", INTERNET_OPEN_TYPE_DIRECT);
   ASSERT_NE(session, nullptr);

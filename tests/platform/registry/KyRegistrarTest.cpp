@@ -134,3 +134,25 @@ TEST_F(KyRegistrarTest, RunWritesTheStoreOnceAndReportsFailures) {
   ASSERT_TRUE(store.Load(root));
   EXPECT_EQ(root.Open("Software\\Classes\\KyMap.Coordinate.1"), nullptr);
 }
+
+TEST_F(KyRegistrarTest, ReplacementsAreTakenAsTextWhateverTheyHold) {
+  // A module path may hold quotes, blanks, braces and '=': it must land whole
+  // as the value and never add or cut keys.
+  const std::string path = "/home/o'brien/maps {new} = s 'x'/lib.so";
+  registrar_.AddReplacement("MODULE", path);
+  ASSERT_TRUE(registrar_.Apply(kClassScript, true, root_)) << registrar_.GetLastError();
+  const std::string key = "CLSID\\{11111111-2222-3333-4444-555555555555}";
+  EXPECT_EQ(Get(root_, key + "\\InprocServer32"), path);
+  EXPECT_EQ(Get(root_, key + "\\InprocServer32", "ThreadingModel"), "Apartment");
+  EXPECT_EQ(Get(root_, key + "\\MiscStatus\\1"), "131473");
+  const KyRegistryKey* inproc = root_.Open("Software\\Classes\\" + key + "\\InprocServer32");
+  ASSERT_NE(inproc, nullptr);
+  EXPECT_TRUE(inproc->SubKeys().empty());
+  // A replacement in a bare word is a name too, not a brace.
+  registrar_.AddReplacement("BRACE", "}");
+  ASSERT_TRUE(registrar_.Apply("HKCR { Outer { %BRACE% = s 'v' } }", true, root_)) << registrar_.GetLastError();
+  EXPECT_EQ(Get(root_, "Outer\\}"), "v");
+  // Unregistering with the same path removes what was made.
+  ASSERT_TRUE(registrar_.Apply(kClassScript, false, root_));
+  EXPECT_EQ(root_.Open("Software\\Classes\\" + key), nullptr);
+}

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,13 +51,18 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 // Runs Quillet with args, its standard output and error caught in files of dir.
 // A run that takes longer than 30 s is killed and reported as a hang.
-RunResult RunQuillet(const std::vector<std::string>& args, const fs::path& dir) {
+// With a wrapper (a checker such as valgrind and its options), the wrapper
+// runs Quillet, found on the PATH.
+RunResult RunQuillet(const std::vector<std::string>& args, const fs::path& dir,
+                     const std::vector<std::string>& wrapper = {}) {
   const std::string outPath = (dir / "stdout.txt").string();
   const std::string errPath = (dir / "stderr.txt").string();
   std::vector<char*> argv;
-  std::string program = QUILLET_EXE;
+  std::string program = wrapper.empty() ? QUILLET_EXE : wrapper[0];
+  std::vector<std::string> copies(wrapper.begin() + (wrapper.empty() ? 0 : 1), wrapper.end());
+  if (!wrapper.empty()) copies.push_back(QUILLET_EXE);
   argv.push_back(program.data());
-  std::vector<std::string> copies = args;
+  copies.insert(copies.end(), args.begin(), args.end());
   for (std::string& arg : copies) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
@@ -64,7 +71,7 @@ RunResult RunQuillet(const std::vector<std::string>& args, const fs::path& dir) 
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   RunResult run;
   if (spawned != 0) {
@@ -279,6 +286,46 @@ TEST(QuilletFailures, BinaryDxfCutAtManyLengths) {
     EXPECT_EQ(run.nStatus, length < sentinelLength ? 1 : 0) << "cut at " << length;
     EXPECT_EQ(ReadFile(itf), "") << "cut at " << length;
   }
+}
+
+// Every count a drawing gives dxflib to size a buffer by, set below zero or
+// to a value that narrows to one: the items after it must not be written past
+// that buffer (which the system's uninstrumented dxflib would do silently, so
+// valgrind watches when it is installed), and the drawing is read on.
+TEST(QuilletFailures, CountsBelowZeroAreClampedToo) {
+  struct Entity {
+    const char* head;   // the entity's groups before its items
+    const char* item;   // one item, repeated
+  };
+  const Entity entities[] = {
+      {"LWPOLYLINE\n 90\n%s\n", " 10\n1\n 20\n2\n"},
+      {"SPLINE\n 70\n8\n 71\n3\n 72\n%s\n 73\n2\n 74\n0\n", " 40\n1\n"},
+      {"SPLINE\n 70\n8\n 71\n3\n 72\n2\n 73\n%s\n 74\n0\n", " 10\n1\n 20\n2\n 30\n0\n"},
+      {"SPLINE\n 70\n8\n 71\n3\n 72\n2\n 73\n2\n 74\n%s\n", " 11\n1\n 21\n2\n 31\n0\n"},
+      {"LEADER\n 76\n%s\n", " 10\n1\n 20\n2\n 30\n0\n"},
+  };
+  const char* counts[] = {"-1", "-2147483648", "2147483648", "4294967295"};
+  std::vector<std::string> valgrind;
+  if (std::system("valgrind --version > /dev/null 2>&1") == 0)
+    valgrind = {"valgrind", "-q", "--error-exitcode=99", "--leak-check=no"};
+  TempDir dir;
+  const fs::path dxf = dir.path() / "counts.dxf";
+  const fs::path itf = dir.path() / "counts.itf";
+  for (const Entity& e : entities) {
+    for (const char* count : counts) {
+      char head[256];
+      std::snprintf(head, sizeof head, e.head, count);
+      std::string text = std::string("  0\nSECTION\n  2\nENTITIES\n  0\n") + head;
+      for (int i = 0; i < 64; ++i) text += e.item;
+      text += "  0\nTEXT\n 10\n3\n 20\n4\n  1\nread on\n  0\nENDSEC\n  0\nEOF\n";
+      WriteFile(dxf, text);
+      SCOPED_TRACE(std::string(head, std::strcspn(head, "\n")) + " count " + count);
+      const RunResult run = RunQuillet({dxf.string(), itf.string()}, dir.path(), valgrind);
+      EXPECT_EQ(run.nStatus, 1) << run.sErr;
+      EXPECT_NE(ReadFile(itf).find("read on"), std::string::npos);
+    }
+  }
+  if (valgrind.empty()) GTEST_SKIP() << "valgrind is not installed: only the plain run was checked";
 }
 
 }  // namespace

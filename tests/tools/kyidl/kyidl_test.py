@@ -57,6 +57,19 @@ class KyIdlTest(unittest.TestCase):
         self.assertIn("f(static_cast<IThing*>(nullptr));", listed)
         self.assertNotIn("_E*", listed)
 
+    def test_enumerations_have_a_fixed_32_bit_type(self):
+        # A host may send any VT_I4 value; an enumeration without a fixed type cannot hold every one.
+        with tempfile.TemporaryDirectory() as folder:
+            desc = os.path.join(folder, "Lib.kyidl")
+            with open(desc, "w", encoding="utf-8") as f:
+                f.write(HEAD + "enum KyModeEnum\n  KyA = 0\n  KyB = 1\nend\n" + ITF)
+            out = os.path.join(folder, "out")
+            p = subprocess.run([sys.executable, KYIDL, "generate", desc, out, "gen"], capture_output=True, text=True)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            with open(os.path.join(out, "Lib.h"), encoding="utf-8") as f:
+                header = f.read()
+        self.assertIn("typedef enum : LONG {\n  KyA = 0,\n  KyB = 1,\n} KyModeEnum;", header)
+
     def test_malformed_descriptions_are_refused(self):
         cases = [
             ("no library line", "progid X\n", "no 'library' line"),
@@ -81,6 +94,21 @@ class KyIdlTest(unittest.TestCase):
              HEAD + "dispinterface _E {55555555-5555-5555-5555-555555555555}\n  prop On long\nend\n", "methods only"),
             ("malformed parameter", HEAD + ITF.replace("prop Size long", "method Go(long)"), "malformed parameter"),
             ("enum row", HEAD + "enum E\n  A is 1\nend\n", "expected 'NAME = VALUE'"),
+            ("explicit DISPID taken", HEAD + ITF.replace("end", "  method Go id=1\nend"),
+             "line 6: DISPID 1 of 'Go' is already taken by 'Size' (line 5)"),
+            ("later DISPID runs into an explicit one",
+             HEAD + ITF.replace("prop Size long", "method A id=3\n  method B id=2\n  method C"),
+             "line 7: DISPID 3 of 'C' is already taken by 'A' (line 5)"),
+            ("keyword as parameter name", HEAD + ITF.replace("prop Size long", "method Go(long delete)"),
+             "line 5: parameter name 'delete' is a C++ keyword"),
+            ("alternative token as parameter name", HEAD + ITF.replace("prop Size long", "method Go(long and)"),
+             "line 5: parameter name 'and' is a C++ keyword"),
+            ("keyword as member name", HEAD + ITF.replace("prop Size long", "method new"),
+             "line 5: member name 'new' is a C++ keyword"),
+            ("the out-parameter's name", HEAD + ITF.replace("prop Size long", "method Go(long pVal) -> long"),
+             "line 5: parameter name 'pVal' is reserved"),
+            ("parameter twice", HEAD + ITF.replace("prop Size long", "method Go(long A, double A)"),
+             "line 5: parameter 'A' is declared twice"),
         ]
         for what, text, message in cases:
             with self.subTest(what):

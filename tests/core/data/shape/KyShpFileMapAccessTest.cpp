@@ -381,3 +381,15 @@ TEST(KyShpFileMapAccess, ARecordWhosePartsLieLoadsNothingBeyondItsBytes) {
     EXPECT_TRUE(SameGeometry(GeometryOf(*Row(access, 1)), kPolygons[1]));
   }
 }
+
+// Bytes that are not a shapefile beside a good index and table: no source,
+// rather than an empty map reported as connected.
+TEST(KyShpFileMapAccess, ConnectRefusesAShpThatIsNotAShapefile) {
+  TempDir dir;
+  WritePolygonFixture(dir / "poly");
+  std::vector<char> junk = ReadBytes(dir / "poly.shp");
+  for (std::size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>(i * 131 + 7);
+  WriteBytes(dir / "poly.shp", junk);
+  KyShpFileMapAccess access(dir / "poly.shp", nullptr);
+  EXPECT_FALSE(access.Connect(nullptr));
+}

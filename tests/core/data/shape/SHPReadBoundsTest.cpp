@@ -105,3 +105,23 @@ TEST(SHPReadBounds, AnIndexThatPointsPastTheFileReadsNothing) {
   }
   EXPECT_GE(reached, 3);
 }
+
+// A header that claims a far longer file, and an index entry to match: the
+// record is refused by the file's real size, before any buffer is grown for it.
+TEST(SHPReadBounds, ARecordIsBoundedByTheRealFileNotTheHeader) {
+  TempDir dir;
+  WriteShp(dir / "poly", SHPT_POLYGON, {{SquareCw(0, 0, 10)}, {SquareCw(20, 0, 10)}});
+  std::vector<char> shp = ReadBytes(dir / "poly.shp");
+  std::vector<char> shx = ReadBytes(dir / "poly.shx");
+  PutBigEndian(shp, 24, 0x7FFFFFF0u);          // file length in words: about 4 GB
+  PutBigEndian(shx, 100 + 12, 0x04000000u);    // record 1: 128 MB
+  WriteBytes(dir / "poly.shp", shp);
+  WriteBytes(dir / "poly.shx", shx);
+  SHPHandle h = SHPOpenLL((dir / "poly.shp").c_str(), "rb", KyShpFileHooks::Get());
+  ASSERT_NE(h, nullptr);
+  double b[4];
+  EXPECT_EQ(SHPReadBounds(h, 0, b), 1);
+  EXPECT_EQ(SHPReadBounds(h, 1, b), 0);
+  EXPECT_LT(h->nBufSize, 1 << 20);
+  SHPClose(h);
+}
