@@ -9,6 +9,7 @@
 #include "core/data/KyRefMapAccess.h"
 #include "core/data/image/KyImageMapAccess.h"
 #include "core/data/shape/KyShpFileMapAccess.h"
+#include "core/data/vector/KyVectorFileMapAccess.h"
 #include "core/util/KyPathUtil.h"
 #include "core/util/KyTextUtil.h"
 #include "engine/layers/KyChartLayer.h"
@@ -35,6 +36,10 @@ bool AcceptGridConnection(const std::string& connection) {
 
 KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyShpFileMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeVectorFileAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyVectorFileMapAccess(connection, context.hOwnerWnd);
 }
 
 KyMapAccess* MakeImageAccess(const std::string& connection, const KyAccessContext& context) {

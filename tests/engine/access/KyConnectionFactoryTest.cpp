@@ -28,8 +28,8 @@ const char* KindName(KyConnectionKind kind) {
 // The kinds whose source is built; every other recognised kind gives no access
 // yet. A reference needs the layer list, which these cases do not give.
 bool IsBuilt(KyConnectionKind kind) {
-  return kind == kKyConnectionShapefile || kind == kKyConnectionGraphic || kind == kKyConnectionChart ||
-         kind == kKyConnectionImage;
+  return kind == kKyConnectionShapefile || kind == kKyConnectionVectorFile || kind == kKyConnectionGraphic ||
+         kind == kKyConnectionChart || kind == kKyConnectionImage;
 }
 
 KyAccessKind AccessKindOf(KyConnectionKind kind) {
