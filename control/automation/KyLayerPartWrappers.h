@@ -9,15 +9,15 @@
 
 #include "control/KyMapLibServer.h"
 
-class KyAttributeTable;
 class KyFillSymbol;
+class KyLayerData;
 class KyLineSymbol;
 class KyMapTheme;
-class KyShapeMapAccess;
 class KySymbolSet;
 
-HRESULT KyWrapAttributeTable(KyAttributeTable* table, IAttributeTable** ppTable);
-HRESULT KyWrapShapeTable(KyShapeMapAccess* access, IShapeTable** ppTable);
+// The tables of the layer; a null table (no attribute table) when it has none.
+HRESULT KyWrapAttributeTable(const KyLayerData& data, IAttributeTable** ppTable);
+HRESULT KyWrapShapeTable(const KyLayerData& data, IShapeTable** ppTable);
 HRESULT KyWrapFillSymbol(KyFillSymbol* symbol, IFillSymbol** ppSymbol);
 HRESULT KyWrapLineSymbol(KyLineSymbol* symbol, ILineSymbol** ppSymbol);
 // The point-symbol object works on the whole symbol set.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "control/automation/KyAutomation.h"
+#include "control/automation/KyLayerData.h"
 #include "control/automation/KyLayerMBR.h"
 #include "control/automation/KyLayerPartWrappers.h"
 #include "core/data/KyShapeMapAccess.h"
@@ -129,8 +130,7 @@ HRESULT ShapeMapLayer::get_AttributeTable(IAttributeTable** pVal) {
   *pVal = nullptr;
   KyShapeMapLayer* layer = GetLayer();
   if (!layer) return CO_E_OBJNOTCONNECTED;
-  auto* access = dynamic_cast<KyShapeMapAccess*>(layer->GetAccess());
-  return KyGuard([&] { return KyWrapAttributeTable(access ? access->GetAttributeTable() : nullptr, pVal); });
+  return KyGuard([&] { return KyWrapAttributeTable(KyLayerData(layer_, pRendererControl_), pVal); });
 }
 
 HRESULT ShapeMapLayer::get_MapThemeType(KyShapeMapThemeTypeEnum* pVal) {
@@ -248,7 +248,7 @@ HRESULT ShapeMapLayer::get_ShapeTable(IShapeTable** pVal) {
   *pVal = nullptr;
   KyShapeMapLayer* layer = GetLayer();
   if (!layer) return CO_E_OBJNOTCONNECTED;
-  return KyGuard([&] { return KyWrapShapeTable(dynamic_cast<KyShapeMapAccess*>(layer->GetAccess()), pVal); });
+  return KyGuard([&] { return KyWrapShapeTable(KyLayerData(layer_, pRendererControl_), pVal); });
 }
 
 HRESULT ShapeMapLayer::SaveToEsriShpFile(BSTR FileName, VARIANT_BOOL* pVal) {

@@ -7,6 +7,7 @@
 #include "core/data/KyChartMapAccess.h"
 #include "core/data/KyGraphicMapAccess.h"
 #include "core/data/KyRefMapAccess.h"
+#include "core/data/grid/KyFltGridMapAccess.h"
 #include "core/data/image/KyImageMapAccess.h"
 #include "core/data/shape/KyShpFileMapAccess.h"
 #include "core/data/vector/KyVectorFileMapAccess.h"
@@ -36,6 +37,10 @@ bool AcceptGridConnection(const std::string& connection) {
 
 KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyShpFileMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeGridAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyFltGridMapAccess(connection, context.hOwnerWnd);
 }
 
 KyMapAccess* MakeVectorFileAccess(const std::string& connection, const KyAccessContext& context) {

@@ -2,6 +2,7 @@
 
 #include "engine/drawers/KyChartLayerDrawer.h"
 #include "engine/drawers/KyGraphicLayerDrawer.h"
+#include "engine/drawers/KyGridMapLayerDrawer.h"
 #include "engine/drawers/KyImageMapLayerDrawer.h"
 #include "engine/drawers/KyShapeMapLayerDrawer.h"
 #include "engine/drawers/KyUnbuiltLayerDrawer.h"
@@ -13,7 +14,7 @@ KyLayerDrawerSet::KyLayerDrawerSet(KyClipper* pointBuffer, KyExtrusionDrawQueue*
   pGraphicDrawer_ = new KyGraphicLayerDrawer(pointBuffer);
   mapDrawers_.Add(pGraphicDrawer_);
   mapDrawers_.Add(new KyChartLayerDrawer(pointBuffer));
-  mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerGrid));
+  mapDrawers_.Add(new KyGridMapLayerDrawer(pointBuffer));
   mapDrawers_.Add(new KyImageMapLayerDrawer(pointBuffer));
   mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerTile));
 }

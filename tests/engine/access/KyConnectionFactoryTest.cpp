@@ -29,7 +29,8 @@ const char* KindName(KyConnectionKind kind) {
 // yet. A reference needs the layer list, which these cases do not give.
 bool IsBuilt(KyConnectionKind kind) {
   return kind == kKyConnectionShapefile || kind == kKyConnectionVectorFile || kind == kKyConnectionGraphic ||
-         kind == kKyConnectionChart || kind == kKyConnectionImage;
+         kind == kKyConnectionChart || kind == kKyConnectionImage ||
+         kind == kKyConnectionGrid;
 }
 
 KyAccessKind AccessKindOf(KyConnectionKind kind) {
@@ -38,6 +39,8 @@ KyAccessKind AccessKindOf(KyConnectionKind kind) {
       return kKyAccessGraphic;
     case kKyConnectionChart:
       return kKyAccessChart;
+    case kKyConnectionGrid:
+      return kKyAccessGrid;
     case kKyConnectionImage:
       return kKyAccessImage;
     default:
