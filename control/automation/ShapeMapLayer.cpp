@@ -122,7 +122,7 @@ void ShapeMapLayer::AttachLayer(const KyLayerRef& layer, RendererControl* render
 KyShapeMapLayer* ShapeMapLayer::GetLayer() const { return dynamic_cast<KyShapeMapLayer*>(layer_.Get()); }
 
 void ShapeMapLayer::StopDrawing() const {
-  if (pRendererControl_) pRendererControl_->WaitForIdle(true);
+  if (pRendererControl_ && layer_.IsControlAlive()) pRendererControl_->WaitForIdle(true);
 }
 
 HRESULT ShapeMapLayer::get_AttributeTable(IAttributeTable** pVal) {
