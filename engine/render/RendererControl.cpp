@@ -250,6 +250,26 @@ void RendererControl::ChangeView(Change change) {
   change();
 }
 
+bool RendererControl::RunWithoutDraw(const std::function<void()>& change) {
+  if (csDraw_.TryLock()) {
+    change();
+    csDraw_.Unlock();
+    return false;
+  }
+  SetAbort(true);
+  std::lock_guard<KyCriticalSection> draw(csDraw_);
+  SetAbort(false);
+  change();
+  return true;
+}
+
+bool RendererControl::TryWithoutDraw(const std::function<void()>& change) {
+  if (!csDraw_.TryLock()) return false;
+  change();
+  csDraw_.Unlock();
+  return true;
+}
+
 void RendererControl::Redraw() {
   SendMessageA(hWnd_, WM_KY_BEFORE_MAP_DRAWING, 0, 0);
   ClearMapSurface();

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <list>
 
 #include "core/types/KyFloatBox.h"
@@ -95,6 +96,15 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   const bool* GetAbortFlag() const { return &bAbort_; }
   bool IsAbortRaised() const { return KyIsAborted(&bAbort_); }
   bool IsDrawing() const { return bDrawing_.load(); }
+
+  // Editing's guard for layer data (window thread): runs change while no
+  // redraw runs; a running one is told to stop and is waited for. Presents go
+  // on meanwhile: they read no layer data. True when a redraw was cut short,
+  // which the caller then asks for again.
+  bool RunWithoutDraw(const std::function<void()>& change);
+  // Runs change only when no redraw runs now, without waiting or aborting;
+  // false when it did not run.
+  bool TryWithoutDraw(const std::function<void()>& change);
 
   // Sends WM_KY_BEFORE_MAP_DRAWING, clears the map image and, when a layer
   // exists, queues a redraw.
