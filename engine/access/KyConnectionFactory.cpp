@@ -13,6 +13,7 @@
 #include "core/data/tile/KyRasterFileMapAccess.h"
 #include "core/data/tile/KyTileMapAccess.h"
 #include "core/data/vector/KyVectorFileMapAccess.h"
+#include "core/data/vtp/KyVtpMapAccess.h"
 #include "core/util/KyPathUtil.h"
 #include "core/util/KyTextUtil.h"
 #include "engine/drawers/KyTileMapLayerDrawer.h"
@@ -40,6 +41,11 @@ bool AcceptGridConnection(const std::string& connection) {
 
 KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyShpFileMapAccess(connection, context.hOwnerWnd);
+}
+
+// Every query borrows the control's buffer pool: no pool, no access.
+KyMapAccess* MakeVtpAccess(const std::string& connection, const KyAccessContext& context) {
+  return context.pBufferPool ? new KyVtpMapAccess(connection, context.hOwnerWnd, context.pBufferPool) : nullptr;
 }
 
 KyMapAccess* MakeGridAccess(const std::string& connection, const KyAccessContext& context) {
