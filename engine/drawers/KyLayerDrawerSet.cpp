@@ -4,6 +4,7 @@
 #include "engine/drawers/KyGridMapLayerDrawer.h"
 #include "engine/drawers/KyImageMapLayerDrawer.h"
 #include "engine/drawers/KyShapeMapLayerDrawer.h"
+#include "engine/drawers/KyTileMapLayerDrawer.h"
 #include "engine/drawers/KyUnbuiltLayerDrawer.h"
 #include "engine/layers/KyLayer.h"
 
@@ -15,7 +16,7 @@ KyLayerDrawerSet::KyLayerDrawerSet(KyClipper* pointBuffer, KyExtrusionDrawQueue*
   mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerChart));
   mapDrawers_.Add(new KyGridMapLayerDrawer(pointBuffer));
   mapDrawers_.Add(new KyImageMapLayerDrawer(pointBuffer));
-  mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerTile));
+  mapDrawers_.Add(new KyTileMapLayerDrawer(pointBuffer));
 }
 
 void KyLayerDrawerSet::DrawLayer(KyLayer* layer, KyDrawingSurface* surface, const KyViewTransform* view,

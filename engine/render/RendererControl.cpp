@@ -119,14 +119,22 @@ bool RendererControl::StartThread() {
   SetAbort(false);
   hRequestEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   hIdleEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (!hRequestEvent_ || !hIdleEvent_) return false;
+  if (!hRequestEvent_ || !hIdleEvent_) {
+    LogLine("RendererControl: the rendering thread's events could not be made", true, false, false);
+    return false;
+  }
   {
     // Requests queued before the thread existed run at once.
     std::lock_guard<KyCriticalSection> lock(csQueue_);
     if (!lstRequests_.empty()) SetEvent(hRequestEvent_);
   }
   hThread_ = CreateThread(nullptr, 0, &RendererControl::ThreadProc, this, CREATE_SUSPENDED, nullptr);
-  if (!hThread_) return false;
+  if (!hThread_) {
+    // Nothing runs, so nothing is running: waits for idle end at once.
+    SetEvent(hIdleEvent_);
+    LogLine("RendererControl: the rendering thread could not be started", true, false, false);
+    return false;
+  }
   SetThreadPriority(hThread_, THREAD_PRIORITY_NORMAL);
   bRunning_ = true;
   ResumeThread(hThread_);
@@ -245,6 +253,26 @@ void RendererControl::ChangeView(Change change) {
   change();
 }
 
+bool RendererControl::RunWithoutDraw(const std::function<void()>& change) {
+  if (csDraw_.TryLock()) {
+    change();
+    csDraw_.Unlock();
+    return false;
+  }
+  SetAbort(true);
+  std::lock_guard<KyCriticalSection> draw(csDraw_);
+  SetAbort(false);
+  change();
+  return true;
+}
+
+bool RendererControl::TryWithoutDraw(const std::function<void()>& change) {
+  if (!csDraw_.TryLock()) return false;
+  change();
+  csDraw_.Unlock();
+  return true;
+}
+
 void RendererControl::Redraw() {
   SendMessageA(hWnd_, WM_KY_BEFORE_MAP_DRAWING, 0, 0);
   ClearMapSurface();
@@ -325,6 +353,15 @@ void RendererControl::DrawOverlay(KyDrawingSurface* surface) {
   surface->FrameRect(0, 0, width - 1, height - 1);
   pScaleBar_->Draw(surface);
   if (pLegendControl_) pLegendControl_->DrawLegends(surface);
+}
+
+void RendererControl::DrawPanPreview(KyMemoryBitmap* target, KyDrawingSurface* surface, int dx, int dy,
+                                     bool withPlaceholder) {
+  std::lock_guard<KyCriticalSection> present(csPresent_);
+  if (!target || !surface || !pMapBitmap_) return;
+  if (withPlaceholder) DrawPlaceholder(pView_->GetScreenWidth(), pView_->GetScreenHeight(), surface, false);
+  pMapBitmap_->BlitTo(target->GetMemDC(), dx, dy);
+  DrawOverlay(surface);
 }
 
 void RendererControl::DrawPlaceholder(int width, int height, KyDrawingSurface* surface, bool withVersion) {

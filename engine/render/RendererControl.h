@@ -22,6 +22,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <list>
 
 #include "core/types/KyFloatBox.h"
@@ -76,7 +77,9 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   void TakeLabelControl(RendererControl& old);
 
   // Starts the rendering thread (stopping a running one first); false when
-  // the thread or an event could not be made.
+  // the thread or an event could not be made (logged). Without a thread the
+  // renderer counts as idle: no wait for it ever blocks, and queued requests
+  // wait for a later start.
   bool StartThread();
   // Asks the thread to stop and polls it every 100 ms until it has ended.
   void StopThread();
@@ -87,9 +90,21 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   // Returns once no request runs; with abort the running one is told to stop
   // first, and the flag stays raised until the next AddRequest.
   void WaitForIdle(bool abort) override;
+  // Lowers the flag WaitForIdle (true) left raised, for a caller that only
+  // wanted the draw stopped: idle presents run again.
+  void EndStop() { SetAbort(false); }
   const bool* GetAbortFlag() const { return &bAbort_; }
   bool IsAbortRaised() const { return KyIsAborted(&bAbort_); }
   bool IsDrawing() const { return bDrawing_.load(); }
+
+  // Editing's guard for layer data (window thread): runs change while no
+  // redraw runs; a running one is told to stop and is waited for. Presents go
+  // on meanwhile: they read no layer data. True when a redraw was cut short,
+  // which the caller then asks for again.
+  bool RunWithoutDraw(const std::function<void()>& change);
+  // Runs change only when no redraw runs now, without waiting or aborting;
+  // false when it did not run.
+  bool TryWithoutDraw(const std::function<void()>& change);
 
   // Sends WM_KY_BEFORE_MAP_DRAWING, clears the map image and, when a layer
   // exists, queues a redraw.
@@ -102,6 +117,10 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   void ClearMapSurface();
   // Frame in the outline colour, scale bar, legends.
   void DrawOverlay(KyDrawingSurface* surface);
+  // The map image moved by (dx, dy) into target (over the checkerboard on
+  // request), with the overlay: the pan drag's picture. Under the present
+  // lock, since the connection worker may set the first layer's view.
+  void DrawPanPreview(KyMemoryBitmap* target, KyDrawingSurface* surface, int dx, int dy, bool withPlaceholder);
   // The checkerboard of the maker's name, with the version text on request.
   void DrawPlaceholder(int width, int height, KyDrawingSurface* surface, bool withVersion);
   // New screen size for the view and both images (under the view guard),
@@ -115,6 +134,7 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   void ReleaseDeviceContext();
 
   void SuspendIdlePresent() { bIdlePresentSuspended_ = true; }
+  bool IsIdlePresentSuspended() const { return bIdlePresentSuspended_.load(); }
   void ResumeIdlePresent() { bIdlePresentSuspended_ = false; }
 
   // View. Changes go through the view guard; none redraws.
