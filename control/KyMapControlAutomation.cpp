@@ -62,7 +62,7 @@ void PushView(const RendererControl& renderer, ViewHistoryControl& history) {
 HRESULT KyMapControl::get_Layers(ILayers** pVal) {
   return KyGuard([&] {
     return KyHandOut<Layers>(pVal, [&](Layers& layers) {
-      layers.SetLayersOwner(pAccessControl_.get(), pLayerControl_.get(), pResourceControl_.get(),
+      layers.SetLayersOwner(tie_, pAccessControl_.get(), pLayerControl_.get(), pResourceControl_.get(),
                             pRendererControl_.get());
     });
   });
@@ -236,7 +236,10 @@ HRESULT KyMapControl::ScreenCoordToMap(LONG X, LONG Y, ICoordinate** pVal) {
 
 HRESULT KyMapControl::StopMapDrawing() {
   return KyGuard([&] {
-    if (bRendererReady_) pRendererControl_->WaitForIdle(true);
+    if (bRendererReady_) {
+      pRendererControl_->WaitForIdle(true);
+      pRendererControl_->EndStop();  // the stop is done: presenting goes on
+    }
     return S_OK;
   });
 }
@@ -264,11 +267,13 @@ HRESULT KyMapControl::put_MapOutlineColor(OLE_COLOR newVal) {
 }
 
 HRESULT KyMapControl::get_ScaleBarVisible(VARIANT_BOOL* pVal) {
-  return KyOut(pVal, KyBoolOut(!bRendererReady_ || pRendererControl_->IsScaleBarVisible()));
+  return KyOut(pVal, KyBoolOut(bRendererReady_ ? pRendererControl_->IsScaleBarVisible() : bScaleBarRestore_));
 }
 
 HRESULT KyMapControl::put_ScaleBarVisible(VARIANT_BOOL newVal) {
-  if (bRendererReady_) pRendererControl_->SetScaleBarVisible(KyBoolIn(newVal));
+  // Kept before activation: the scale bar exists only with the renderer.
+  bScaleBarRestore_ = KyBoolIn(newVal);
+  if (bRendererReady_) pRendererControl_->SetScaleBarVisible(bScaleBarRestore_);
   return S_OK;
 }
 
@@ -325,6 +330,7 @@ HRESULT KyMapControl::SavePartMapToFile(BSTR FileName, LONG X, LONG Y, LONG Widt
 // ------------------------------------------------------------ features at a pixel
 
 HRESULT KyMapControl::GetFIDFromMousePoint(BSTR LayerName, LONG X, LONG Y, VARIANT_BOOL OnlyOne, IValueList** pVal) {
+  if (!pVal) return E_POINTER;  // at once: no wait for the renderer
   return KyGuard([&] {
     // The features are those the last query loaded: let a running redraw end.
     if (bRendererReady_) pRendererControl_->WaitForIdle(false);

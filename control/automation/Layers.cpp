@@ -23,8 +23,9 @@ HRESULT NotConnected(T* pVal, T nothing) {
 
 }  // namespace
 
-void Layers::SetLayersOwner(AccessControl* access, LayerControl* layers, ResourceControl* resources,
-                            RendererControl* renderer) {
+void Layers::SetLayersOwner(const KyControlTie& tie, AccessControl* access, LayerControl* layers,
+                            ResourceControl* resources, RendererControl* renderer) {
+  tie_ = tie;
   pAccessControl_ = access;
   pLayerControl_ = layers;
   pResourceControl_ = resources;
@@ -90,7 +91,7 @@ HRESULT Layers::GetLayerAsShapeMap(BSTR LayerName, IShapeMapLayer** pVal) {
   return KyGuard([&] {
     KyLayer* layer = FindOfType(LayerName, kKyLayerShape);
     if (!layer) return S_OK;
-    const KyLayerRef ref(pLayerControl_, layer);
+    const KyLayerRef ref(tie_, pLayerControl_, layer);
     return KyHandOut<ShapeMapLayer>(pVal, [&](ShapeMapLayer& w) { w.AttachLayer(ref, pRendererControl_); });
   });
 }
@@ -154,7 +155,7 @@ HRESULT Layers::GetVisibility(BSTR LayerName, IVisibility** pVal) {
   return KyGuard([&] {
     KyLayer* layer = pLayerControl_->FindLayer(KyTextIn(LayerName));
     if (!layer) return S_OK;
-    const KyLayerRef ref(pLayerControl_, layer);
+    const KyLayerRef ref(tie_, pLayerControl_, layer);
     return KyHandOut<Visiblility>(pVal, [&](Visiblility& v) { v.AttachLayer(ref, pRendererControl_); });
   });
 }

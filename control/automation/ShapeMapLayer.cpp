@@ -122,7 +122,7 @@ void ShapeMapLayer::AttachLayer(const KyLayerRef& layer, RendererControl* render
 KyShapeMapLayer* ShapeMapLayer::GetLayer() const { return dynamic_cast<KyShapeMapLayer*>(layer_.Get()); }
 
 void ShapeMapLayer::StopDrawing() const {
-  if (pRendererControl_) pRendererControl_->WaitForIdle(true);
+  if (pRendererControl_ && layer_.IsControlAlive()) pRendererControl_->WaitForIdle(true);
 }
 
 HRESULT ShapeMapLayer::get_AttributeTable(IAttributeTable** pVal) {
@@ -283,6 +283,8 @@ HRESULT ShapeMapLayer::SaveToEsriShpFile(BSTR FileName, VARIANT_BOOL* pVal) {
     const bool replaced = ReplaceShapefile(temp, base);
     const bool notCancelled = false;
     const bool reopened = !shapefile || shapefile->Connect(&notCancelled);
+    // The records were made anew: editing must not keep the old ones.
+    if (shapefile && layer_.GetLayerControl()) layer_.GetLayerControl()->NotifyDataReplaced(layer);
     *pVal = KyBoolOut(replaced && reopened);
     return S_OK;
   });

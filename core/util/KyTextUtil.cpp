@@ -7,15 +7,27 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <string_view>
 
 bool GetConnectionValue(const std::string& connection, const std::string& key, std::string& value) {
-  const std::string needle = key + "=";
-  const auto at = connection.find(needle);
-  if (at == std::string::npos) return false;
-  const auto begin = at + needle.size();
-  const auto end = connection.find(';', begin);
-  value = connection.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-  return true;
+  // Entries start after the scheme's "://" (when it comes before any "=" or
+  // ";") and after each ";". A key is matched only at the start of an entry,
+  // so neither a key that ends another key nor a key name inside a value
+  // (a path such as "/d/RowsCount=9/a.flt") is taken for it.
+  std::size_t begin = 0;
+  const auto scheme = connection.find("://");
+  if (scheme != std::string::npos && connection.find_first_of("=;") > scheme) begin = scheme + 3;
+  while (begin <= connection.size()) {
+    auto end = connection.find(';', begin);
+    if (end == std::string::npos) end = connection.size();
+    const std::string_view entry(connection.data() + begin, end - begin);
+    if (entry.size() > key.size() && entry.starts_with(key) && entry[key.size()] == '=') {
+      value.assign(entry.substr(key.size() + 1));
+      return true;
+    }
+    begin = end + 1;
+  }
+  return false;
 }
 
 void TrimSpaces(std::string& text) {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-// Finds the first occurrence of key followed by "=" (a plain, case-sensitive
-// substring search, so "Name" also matches inside "FileName=") and sets value
-// to the text after "=" up to the next ";" or the end. False, value
-// untouched, when absent.
+// The value of the first entry that starts with key followed by "=": the
+// text after "=" up to the next ";" or the end. Entries start after the
+// scheme's "://" and after each ";"; the key is case-sensitive and matched
+// only at the start of an entry. False, value untouched, when absent.
 bool GetConnectionValue(const std::string& connection, const std::string& key, std::string& value);
 
 // Removes the space character (only ' ') from the end, then the start; a

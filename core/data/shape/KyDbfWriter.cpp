@@ -107,5 +107,11 @@ bool KyDbfWriter::Close() {
   if (!hDbf_) return false;
   DBFClose(hDbf_);
   hDbf_ = nullptr;
+  // Every file whole on the disk, or none moves into place.
+  const bool failed = KyShpFileHooks::TakeWriteFailure(pFiles_->GetTempBase() + ".dbf");
+  if (failed) {
+    pFiles_->Discard();
+    return false;
+  }
   return pFiles_->Commit();
 }

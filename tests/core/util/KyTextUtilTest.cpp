@@ -4,28 +4,33 @@
 
 namespace {
 
-TEST(KyTextUtilTest, ConnectionValueIsAPlainSubstringMatch) {
-  const std::string grid = "grid://FileName=a.flt;OnMemory=1";
+TEST(KyTextUtilTest, ConnectionValueIsMatchedOnlyAtTheStartOfAnEntry) {
   const struct {
+    const char* connection;
     const char* key;
     bool found;
     const char* value;
   } cases[] = {
-      {"OnMemory", true, "1"},      {"FileName", true, "a.flt"},
-      {"Name", true, "a.flt"},                                         // found inside FileName=
-      {"MinX", false, "unchanged"}, {"filename", false, "unchanged"},  // case-sensitive
+      {"grid://FileName=a.flt;OnMemory=1", "OnMemory", true, "1"},
+      {"grid://FileName=a.flt;OnMemory=1", "FileName", true, "a.flt"},
+      {"grid://FileName=a.flt;OnMemory=1", "Name", false, "unchanged"},  // the end of another key
+      {"grid://FileName=a.flt;OnMemory=1", "MinX", false, "unchanged"},
+      {"grid://FileName=a.flt;OnMemory=1", "filename", false, "unchanged"},  // case-sensitive
+      {"grid://MinX=1;MaxX=", "MaxX", true, ""},
+      {"grid://MinX=4;X=9;", "X", true, "9"},
+      // A key name inside another key's value is part of that value.
+      {"grid://FileName=/d/RowsCount=9/a.flt;RowsCount=3", "RowsCount", true, "3"},
+      {"grid://FileName=/d/RowsCount=9/a.flt;RowsCount=3", "FileName", true, "/d/RowsCount=9/a.flt"},
+      {"grid://FileName=/d/RowsCount=9/a.flt", "RowsCount", false, "unchanged"},
+      {"FileName=a.flt;RowsCount=3", "FileName", true, "a.flt"},  // no scheme
+      {"grid://FileName=http://h/a.flt;X=1", "FileName", true, "http://h/a.flt"},
+      {"grid://;;X=2", "X", true, "2"},
   };
   for (const auto& c : cases) {
     std::string value = "unchanged";
-    EXPECT_EQ(GetConnectionValue(grid, c.key, value), c.found) << c.key;
-    EXPECT_EQ(value, c.value) << c.key;
+    EXPECT_EQ(GetConnectionValue(c.connection, c.key, value), c.found) << c.connection << " " << c.key;
+    EXPECT_EQ(value, c.value) << c.connection << " " << c.key;
   }
-  std::string value = "unchanged";
-  EXPECT_TRUE(GetConnectionValue("grid://MinX=1;MaxX=", "MaxX", value));
-  EXPECT_EQ(value, "");
-  // A key that ends another key matches it: X is found in MinX=.
-  EXPECT_TRUE(GetConnectionValue("grid://MinX=4;X=9;", "X", value));
-  EXPECT_EQ(value, "4");
 }
 
 TEST(KyTextUtilTest, TrimSpacesRemovesOnlySpacesAroundTheText) {

@@ -28,8 +28,9 @@ const char* KindName(KyConnectionKind kind) {
 // The kinds whose source is built; every other recognised kind gives no access
 // yet. A reference needs the layer list, which these cases do not give.
 bool IsBuilt(KyConnectionKind kind) {
-  return kind == kKyConnectionShapefile || kind == kKyConnectionGraphic || kind == kKyConnectionChart ||
-         kind == kKyConnectionImage;
+  return kind == kKyConnectionShapefile || kind == kKyConnectionVectorFile || kind == kKyConnectionGraphic ||
+         kind == kKyConnectionChart || kind == kKyConnectionImage || kind == kKyConnectionGrid ||
+         kind == kKyConnectionRasterPyramid || kind == kKyConnectionTileServer;
 }
 
 KyAccessKind AccessKindOf(KyConnectionKind kind) {
@@ -38,8 +39,13 @@ KyAccessKind AccessKindOf(KyConnectionKind kind) {
       return kKyAccessGraphic;
     case kKyConnectionChart:
       return kKyAccessChart;
+    case kKyConnectionGrid:
+      return kKyAccessGrid;
     case kKyConnectionImage:
       return kKyAccessImage;
+    case kKyConnectionRasterPyramid:
+    case kKyConnectionTileServer:
+      return kKyAccessTiledRaster;
     default:
       return kKyAccessVector;
   }

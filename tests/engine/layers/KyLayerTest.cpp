@@ -10,6 +10,7 @@
 #include "core/view/KyViewTransform.h"
 #include "engine/layers/KyChartLayer.h"
 #include "engine/layers/KyGraphicLayer.h"
+#include "engine/drawers/KyGridCellColorTable.h"
 #include "engine/layers/KyGridMapLayer.h"
 #include "engine/layers/KyImageMapLayer.h"
 #include "engine/layers/KyLayer.h"
@@ -56,6 +57,11 @@ TEST(KyLayerTest, KindMembersAtStart) {
   EXPECT_EQ(chart.GetChartType(), 99);
   KyGridMapLayer grid("r", nullptr);
   EXPECT_EQ(grid.GetAlpha(), 255);
+  EXPECT_EQ(grid.GetCacheBitmap(), nullptr);
+  ASSERT_NE(grid.GetColorTable(), nullptr);
+  EXPECT_EQ(grid.GetColorTable()->GetCount(), 18);
+  EXPECT_EQ(grid.GetGrid(), nullptr);
+  grid.RebuildCacheBitmap();  // no grid: the cache stays empty
   EXPECT_EQ(grid.GetCacheBitmap(), nullptr);
   grid.ClearCacheBitmap();
   EXPECT_EQ(grid.GetCacheBitmap(), nullptr);
