@@ -113,7 +113,9 @@ class Tables {
     CComPtr<IShapeRow> row;
     EXPECT_EQ(shapes->GetRow(fid, &row), S_OK);
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    if (row) EXPECT_EQ(row->Load(&loaded), S_OK);
+    if (row) {
+      EXPECT_EQ(row->Load(&loaded), S_OK);
+    }
     EXPECT_EQ(loaded, VARIANT_TRUE);
     return row;
   }
