@@ -15,6 +15,7 @@
 #include "control/automation/Extent.h"
 #include "control/automation/KyAutomation.h"
 #include "control/automation/Layers.h"
+#include "control/automation/Resources.h"
 #include "control/automation/ValueList.h"
 #include "core/geometry/KyClipper.h"
 #include "core/surface/KyDrawingSurface.h"
@@ -72,7 +73,11 @@ HRESULT KyMapControl::get_Constants(IConstants** pVal) {
   return KyGuard([&] { return KyHandOut<Constants>(pVal); });
 }
 
-HRESULT KyMapControl::get_Resources(IResources** pVal) { return NoManagerYet(pVal); }
+HRESULT KyMapControl::get_Resources(IResources** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Resources>(pVal, [&](Resources& r) { r.SetResourcesOwner(tie_, pResourceControl_.get()); });
+  });
+}
 HRESULT KyMapControl::get_Labels(ILabels** pVal) { return NoManagerYet(pVal); }
 HRESULT KyMapControl::get_Edit(IEdit** pVal) { return NoManagerYet(pVal); }
 HRESULT KyMapControl::get_Legends(ILegends** pVal) { return NoManagerYet(pVal); }
