@@ -19,6 +19,7 @@
 #include "core/util/KyBufferPool.h"
 #include "core/view/KyViewTransform.h"
 #include "engine/access/AccessControl.h"
+#include "engine/edit/EditControl.h"
 #include "engine/edit/KyKeyHandler.h"
 #include "engine/edit/KyMouseTool.h"
 #include "engine/labels/LabelControl.h"
@@ -102,6 +103,10 @@ KyMapControl::KyMapControl() {
   nMouseMode_ = KyNormalMode;
   bMouseDown_ = false;
   pBufferPool_ = std::make_unique<KyBufferPool>(kBufferBlocks, kBufferBlockSize);
+  pEditControl_ = std::make_unique<EditControl>();
+  pEditMouseTool_ = pEditControl_.get();
+  pEditKeyHandler_ = pEditControl_.get();
+  pLayerControl_->SetLayerWatcher(pEditControl_.get());
   pExtensionControl_ = std::make_unique<ExtensionControl>();
   AddConnectionPoint(DIID__IKyMapControlEvents);
   {
@@ -136,6 +141,9 @@ KyMapControl::~KyMapControl() {
   pAccessControl_.reset();
   pLayerControl_.reset();
   pRendererControl_.reset();
+  pEditMouseTool_ = nullptr;
+  pEditKeyHandler_ = nullptr;
+  pEditControl_.reset();
   pViewHistory_.reset();
   // Instances belong to their callers; a run still going reaches the
   // control only through its window, which is gone.
@@ -316,9 +324,10 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
   pAccessControl_->Setup(hWnd, pLayerControl_.get(), pRendererControl_.get(), pBufferPool_.get());
   pAccessControl_->StartThread();
 
-  // Seams: the edit controller's overlay and the legend manager reach the
-  // renderer here once they are built.
-  pRendererControl_->Init(hWnd, pLayerControl_.get(), pResourceControl_.get(), nullptr, nullptr, hDC_);
+  // Seam: the legend manager reaches the renderer here once it is built.
+  pRendererControl_->Init(hWnd, pLayerControl_.get(), pResourceControl_.get(), pEditControl_.get(), nullptr, hDC_);
+  // Before the rendering thread presents: the controller draws with this renderer's view.
+  pEditControl_->Init(hWnd, pRendererControl_.get());
   // Shape symbols draw with the drawers of this renderer from its first draw on.
   pResourceControl_->SetRendererControl(pRendererControl_.get());
   bRendererReady_ = true;
@@ -335,7 +344,6 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
 
   if (!IsUserMode_()) pRendererControl_->SuspendIdlePresent();
 
-  // Seam: EditControl::Init (window, renderer) once it is built.
   // The extension host holds the control's interface without a reference.
   pExtensionControl_->SetHost(static_cast<IKyMapControl*>(this), hWnd);
   return 0;
@@ -490,10 +498,7 @@ KyMapViewModeEnum KyMapControl::GetMode_() const {
 
 bool KyMapControl::HasLayers_() const { return pLayerControl_->GetCount() > 0; }
 
-bool KyMapControl::IsEditMouseEnabled_() const {
-  // Seam: EditControl::IsMouseEnabled once the edit controller is built.
-  return false;
-}
+bool KyMapControl::IsEditMouseEnabled_() const { return pEditControl_ && pEditControl_->IsMouseEnabled(); }
 
 bool KyMapControl::IsUserMode_() const {
   BOOL userMode = TRUE;  // no answer counts as run mode

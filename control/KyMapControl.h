@@ -18,6 +18,7 @@
 #include "platform/com/KyPersistExtentImpl.h"
 
 class AccessControl;
+class EditControl;
 class ExtensionControl;
 class KyProjection;
 class KyBufferPool;
@@ -125,6 +126,7 @@ class KyMapControl : public CComObjectRoot,
   LayerControl* GetLayerControl() const { return pLayerControl_.get(); }
   RendererControl* GetRendererControl() const { return pRendererControl_.get(); }
   ViewHistoryControl* GetViewHistory() const { return pViewHistory_.get(); }
+  EditControl* GetEditControl() const { return pEditControl_.get(); }
   ExtensionControl* GetExtensionControl() const { return pExtensionControl_.get(); }
   KyProjection* GetCoordConverter() const { return pCoordConverter_.get(); }
   KyBufferPool* GetBufferPool() const { return pBufferPool_.get(); }
@@ -210,10 +212,9 @@ class KyMapControl : public CComObjectRoot,
   std::unique_ptr<ViewHistoryControl> pViewHistory_;
   // Seam: the legend manager (LegendControl) is made here once it is built.
   std::unique_ptr<KyBufferPool> pBufferPool_;  // two blocks of 10,485,760 bytes for the remote vector source
-  // Seam: the edit controller (EditControl) implements both and is made here
-  // once it is built; until then edit mode does nothing.
-  KyMouseTool* pEditMouseTool_ = nullptr;
-  KyKeyHandler* pEditKeyHandler_ = nullptr;
+  std::unique_ptr<EditControl> pEditControl_;  // the mouse tool and key handler of edit mode
+  KyMouseTool* pEditMouseTool_ = nullptr;     // pEditControl_
+  KyKeyHandler* pEditKeyHandler_ = nullptr;   // pEditControl_
   // The extension host: names and ProgIDs of the plug-ins.
   std::unique_ptr<ExtensionControl> pExtensionControl_;
 };

@@ -14,6 +14,7 @@
 #include "control/automation/Coordinate.h"
 #include "control/automation/Extent.h"
 #include "control/automation/KyAutomation.h"
+#include "control/automation/Labels.h"
 #include "control/automation/Layers.h"
 #include "control/automation/Resources.h"
 #include "control/automation/ValueList.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-// Seam: a getter whose manager is not built yet (resources, labels, legends,
+// Seam: a getter whose manager is not built yet (resources, legends,
 // editing, extensions) hands out nothing until that manager exists.
 template <class I>
 HRESULT NoManagerYet(I** pVal) {
@@ -78,7 +79,13 @@ HRESULT KyMapControl::get_Resources(IResources** pVal) {
     return KyHandOut<Resources>(pVal, [&](Resources& r) { r.SetResourcesOwner(tie_, pResourceControl_.get()); });
   });
 }
-HRESULT KyMapControl::get_Labels(ILabels** pVal) { return NoManagerYet(pVal); }
+HRESULT KyMapControl::get_Labels(ILabels** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Labels>(pVal, [&](Labels& labels) {
+      labels.SetLabelsOwner(pRendererControl_->GetLabelControl(), pRendererControl_.get());
+    });
+  });
+}
 HRESULT KyMapControl::get_Edit(IEdit** pVal) { return NoManagerYet(pVal); }
 HRESULT KyMapControl::get_Legends(ILegends** pVal) { return NoManagerYet(pVal); }
 HRESULT KyMapControl::get_Extensions(IExtensions** pVal) { return NoManagerYet(pVal); }

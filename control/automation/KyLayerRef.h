@@ -38,6 +38,7 @@ class KyLayerRef {
   bool IsControlAlive() const { return tie_.IsAlive(); }
   // Whether a layer was ever attached (a wrapper the control handed out).
   bool IsAttached() const { return pLayer_ != nullptr; }
+  LayerControl* GetLayerControl() const { return pLayerControl_; }
 
  private:
   KyControlTie tie_;

@@ -57,7 +57,9 @@ void LogWhite(const char* text) { LogLine(text, true, true, true); }
 
 }  // namespace
 
-RendererControl::RendererControl() = default;
+// The label manager exists from the start, so that a host's Labels object
+// works before the control is activated; Init gives it the layer list.
+RendererControl::RendererControl() : pLabelControl_(new LabelControl()) {}
 
 RendererControl::~RendererControl() {
   delete pScaleBar_;
@@ -92,7 +94,6 @@ void RendererControl::Init(HWND hWnd, LayerControl* layers, ResourceControl* res
   pScreenSurface_ = new KyDrawingSurface(false);
   pExtrusionQueue_ = new KyExtrusionDrawQueue();
   pLayerDrawerSet_ = new KyLayerDrawerSet(pPointBuffer_, pExtrusionQueue_);
-  if (!pLabelControl_) pLabelControl_ = new LabelControl();
   pLabelControl_->SetLayerControl(layers);
   pLabelControl_->SetRendererGate(this);
   if (!pLabelPass_) pLabelPass_ = pLabelControl_;
@@ -102,7 +103,9 @@ void RendererControl::Init(HWND hWnd, LayerControl* layers, ResourceControl* res
 void RendererControl::SetLabelPass(KyLabelPass* pass) { pLabelPass_ = pass ? pass : pLabelControl_; }
 
 void RendererControl::TakeLabelControl(RendererControl& old) {
-  if (pLabelControl_ || &old == this) return;
+  if (&old == this || !old.pLabelControl_) return;
+  if (pLabelPass_ == pLabelControl_) pLabelPass_ = nullptr;
+  delete pLabelControl_;  // its own, still empty
   pLabelControl_ = old.pLabelControl_;
   old.pLabelControl_ = nullptr;
   if (old.pLabelPass_ == pLabelControl_) old.pLabelPass_ = nullptr;
@@ -248,6 +251,26 @@ void RendererControl::ChangeView(Change change) {
   SetAbort(false);
   std::lock_guard<KyCriticalSection> present(csPresent_);
   change();
+}
+
+bool RendererControl::RunWithoutDraw(const std::function<void()>& change) {
+  if (csDraw_.TryLock()) {
+    change();
+    csDraw_.Unlock();
+    return false;
+  }
+  SetAbort(true);
+  std::lock_guard<KyCriticalSection> draw(csDraw_);
+  SetAbort(false);
+  change();
+  return true;
+}
+
+bool RendererControl::TryWithoutDraw(const std::function<void()>& change) {
+  if (!csDraw_.TryLock()) return false;
+  change();
+  csDraw_.Unlock();
+  return true;
 }
 
 void RendererControl::Redraw() {

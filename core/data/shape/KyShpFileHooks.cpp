@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,6 +23,8 @@ namespace {
 // writing are plain stdio streams.
 struct HookFile {
   FILE* fp = nullptr;  // writing
+  std::string path;    // writing: the name it was opened under
+  bool writeFailed = false;
   int fd = -1;         // reading
   std::uint64_t size = 0;
   std::uint64_t pos = 0;
@@ -71,6 +76,7 @@ SAFile OpenFile(const char* name, const char* access) {
   } else if (FILE* fp = std::fopen(name, access)) {
     f = new HookFile;
     f->fp = fp;
+    f->path = name;
   }
   return reinterpret_cast<SAFile>(f);
 }
@@ -132,12 +138,24 @@ SAOffset ReadFile(void* p, SAOffset size, SAOffset nmemb, SAFile file) {
 SAOffset WriteFile(void* p, SAOffset size, SAOffset nmemb, SAFile file) {
   HookFile* f = Of(file);
   if (size == 0 || nmemb == 0) return 0;  // shapelib writes empty field lists from a null pointer
-  return f->fp ? std::fwrite(p, size, nmemb, f->fp) : 0;
+  if (!f->fp) return 0;
+  const SAOffset n = std::fwrite(p, size, nmemb, f->fp);
+  if (n != nmemb) f->writeFailed = true;
+  return n;
 }
+
+// Names of written files whose writing failed somewhere, until asked
+// (shapelib's close reports nothing).
+std::mutex g_failedMutex;
+std::set<std::string> g_failedWrites;
 
 SAOffset SeekFile(SAFile file, SAOffset offset, int whence) {
   HookFile* f = Of(file);
-  if (f->fp) return static_cast<SAOffset>(std::fseek(f->fp, static_cast<long>(offset), whence));
+  if (f->fp) {
+    const int r = std::fseek(f->fp, static_cast<long>(offset), whence);
+    if (r != 0) f->writeFailed = true;
+    return static_cast<SAOffset>(r);
+  }
   std::uint64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->pos : f->size;
   f->pos = base + offset;
   return 0;
@@ -150,12 +168,28 @@ SAOffset TellFile(SAFile file) {
 
 int FlushFile(SAFile file) {
   HookFile* f = Of(file);
-  return f->fp ? std::fflush(f->fp) : 0;
+  if (!f->fp) return 0;
+  const int r = std::fflush(f->fp);
+  if (r != 0) f->writeFailed = true;
+  return r;
 }
 
 int CloseFile(SAFile file) {
   HookFile* f = Of(file);
-  int result = f->fp ? std::fclose(f->fp) : ::close(f->fd);
+  int result;
+  if (f->fp) {
+    // A written file is on the disk, every byte, or its writing failed: the
+    // last buffer and the disk's own are flushed here, where a full disk shows.
+    const bool flushed = std::fflush(f->fp) == 0 && ::fsync(::fileno(f->fp)) == 0;
+    result = std::fclose(f->fp);
+    if (!flushed || result != 0) f->writeFailed = true;
+    if (f->writeFailed) {
+      std::lock_guard<std::mutex> lock(g_failedMutex);
+      g_failedWrites.insert(f->path);
+    }
+  } else {
+    result = ::close(f->fd);
+  }
   delete f;
   return result;
 }
@@ -199,6 +233,11 @@ bool KyShpFileHooks::Peek(const SAHooks& hooks, SAFile file, std::uint64_t offse
   *bytes = f->window.data() + (offset - f->windowStart);
   f->pos = offset + length;
   return true;
+}
+
+bool KyShpFileHooks::TakeWriteFailure(const std::string& path) {
+  std::lock_guard<std::mutex> lock(g_failedMutex);
+  return g_failedWrites.erase(path) > 0;
 }
 
 bool KyShpFileHooks::FileSize(const SAHooks& hooks, SAFile file, std::uint64_t* size) {

@@ -28,6 +28,11 @@ class KyShpFileHooks {
   static bool Peek(const SAHooks& hooks, SAFile file, std::uint64_t offset, std::size_t length,
                    const unsigned char** bytes);
 
+  // True, once, when a write, seek, flush or close of a file these hooks
+  // wrote under path failed since it was last asked (shapelib's closing
+  // functions report nothing). Asked after the close, before the file is used.
+  static bool TakeWriteFailure(const std::string& path);
+
   // The size of a file these hooks opened for reading, as the file system
   // had it when it was opened; false for other hooks or a file opened for writing.
   static bool FileSize(const SAHooks& hooks, SAFile file, std::uint64_t* size);

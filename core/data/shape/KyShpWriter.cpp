@@ -105,5 +105,11 @@ bool KyShpWriter::Close() {
   if (!hShp_) return false;
   SHPClose(hShp_);
   hShp_ = nullptr;
+  // Every file whole on the disk, or none moves into place.
+  const bool failed = KyShpFileHooks::TakeWriteFailure(pFiles_->GetTempBase() + ".shp") | KyShpFileHooks::TakeWriteFailure(pFiles_->GetTempBase() + ".shx");
+  if (failed) {
+    pFiles_->Discard();
+    return false;
+  }
   return pFiles_->Commit();
 }

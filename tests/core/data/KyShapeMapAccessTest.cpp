@@ -1,6 +1,7 @@
 // Writing a vector access out as a shapefile with its dBASE table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/data/KyShapeMapAccess.h"
@@ -9,6 +10,7 @@
 #include "core/data/shape/KyShpShapeRow.h"
 #include "core/types/KyAttributeRowStore.h"
 #include "tests/core/data/shape/ShapeFixtures.h"
+#include "tests/support/KySmallDisk.h"
 
 using namespace kytest;
 
@@ -284,4 +286,62 @@ TEST(KyShapeMapAccessExport, ARecordThatCannotLoadFailsTheShapesAndLeavesNothing
   source.Close();  // record 1 can no longer load
   EXPECT_FALSE(source.ExportShapes(dir / "out.shp"));
   EXPECT_EQ((std::vector<std::string>{"src.dbf", "src.shp", "src.shx"}), dir.List());
+}
+
+// A full or read-only disk under an export: reported, and nothing is left
+// under the target names or beside them. One page short is the case that
+// matters: only the last buffer, written when the file closes, fails.
+TEST(KyShapeMapAccessExport, AFullOrReadOnlyDiskFailsAndLeavesNothing) {
+  KySmallDisk disk(512 * 1024);
+  if (!disk.IsMounted()) GTEST_SKIP() << disk.Reason();
+  TempDir dir;
+  std::vector<Feature> points;
+  for (int i = 0; i < 3000; ++i) points.push_back({{{i * 0.5, -i * 0.25}}});  // ~84 KB of .shp, 24 KB of .shx
+  WriteShp(dir / "src", SHPT_POINT, points);
+  WriteIdDbf(dir / "src.dbf", static_cast<int>(points.size()));
+  KyShpFileMapAccess source(dir / "src.shp", nullptr);
+  ASSERT_TRUE(source.Connect(nullptr));
+  const auto pages = [&dir](const char* name) {
+    return static_cast<std::uintmax_t>((std::filesystem::file_size(dir / name) + 4095) / 4096);
+  };
+  auto names = [&disk] {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(disk.Path())) found.push_back(e.path().filename());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  struct Case {
+    const char* what;
+    bool shapes;              // the export tried: shapes, else the table
+    std::uintmax_t roomPages;  // pages left free; none read-only
+    bool readOnly;
+  };
+  const Case cases[] = {
+      {"shapes on a full disk", true, 0, false},
+      {"shapes a page short", true, pages("src.shp") + pages("src.shx") - 1, false},
+      {"shapes on a read-only disk", true, 0, true},
+      {"table on a full disk", false, 0, false},
+      {"table a page short", false, pages("src.dbf") - 1, false},
+      {"table on a read-only disk", false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.readOnly) {
+      ASSERT_TRUE(disk.SetReadOnly(true));
+    } else {
+      ASSERT_TRUE(disk.Fill());
+      const std::string filler = disk / ".filler";
+      std::filesystem::resize_file(filler, std::filesystem::file_size(filler) - c.roomPages * 4096);
+    }
+    EXPECT_FALSE(c.shapes ? source.ExportShapes(disk / "out.shp") : source.ExportAttributes(disk / "out.shp"));
+    if (c.readOnly) {
+      ASSERT_TRUE(disk.SetReadOnly(false));
+    } else {
+      disk.Unfill();
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{});
+  }
+  // With room the same exports succeed.
+  EXPECT_TRUE(source.ExportShapes(disk / "out.shp"));
+  EXPECT_TRUE(source.ExportAttributes(disk / "out.shp"));
 }

@@ -346,6 +346,57 @@ TEST_F(CodecTest, PngKeepsStraightAlphaThroughSaveAndLoad) {
   EXPECT_EQ(c.GetA(), 0);
 }
 
+// A few bytes whose header claims a huge image are refused from the header,
+// before anything is allocated for the pixels: beyond 2^27 pixels, or beyond
+// 4 M pixels from a file of less than 1/4096 of the decoded size. Pictures of
+// ordinary size load, and so does a large one that compresses well.
+TEST_F(CodecTest, AHeaderClaimingAHugeImageIsRefused) {
+  auto bmp = [](std::int32_t width, std::int32_t height) {
+    std::string b(54 + 16, '\0');
+    auto put = [&b](std::size_t at, std::uint32_t v, int bytes) {
+      for (int k = 0; k < bytes; ++k) b[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, static_cast<std::uint32_t>(b.size()), 4);
+    put(10, 54, 4);  // pixels start
+    put(14, 40, 4);  // info header size
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);   // planes
+    put(28, 24, 2);  // bits per pixel
+    return b;
+  };
+  struct Case {
+    std::int32_t width, height;
+    Status status;
+  };
+  const Case cases[] = {
+      {16384, 16384, OutOfMemory},  // 1 GB decoded
+      {37, 3080194, OutOfMemory},   // 456 MB from 70 bytes
+      {2048, 2048, Ok},             // 16 MB: any file may hold it
+      {2, 2, Ok},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const std::string path = dir_ + "/claim.bmp";
+    { std::ofstream(path, std::ios::binary | std::ios::trunc) << bmp(c.width, c.height); }
+    Bitmap b(Wide(path).c_str());
+    EXPECT_EQ(b.GetLastStatus(), c.status);
+    if (c.status == Ok) {
+      EXPECT_EQ(b.GetWidth(), static_cast<UINT>(c.width));
+    }
+  }
+  // 3000 x 2000 of one colour: 24 MB decoded from a PNG of a few KB.
+  Bitmap plain(3000, 2000, PixelFormat24bppRGB);
+  const std::string png = dir_ + "/plain.png";
+  const CLSID pngClsid = Encoder(u"image/png");
+  ASSERT_EQ(plain.Save(Wide(png).c_str(), &pngClsid), Ok);
+  Bitmap loaded(Wide(png).c_str());
+  EXPECT_EQ(loaded.GetLastStatus(), Ok);
+  EXPECT_EQ(loaded.GetHeight(), 2000u);
+}
+
 TEST_F(CodecTest, UndecodableInputGivesAFailedImage) {
   const std::string text = dir_ + "/not-an-image.png";
   { std::ofstream(text) << "plain text, not a picture"; }

@@ -11,6 +11,7 @@
 
 #include "platform/registry/KyRegistryStore.h"
 #include "tests/platform/registry/KyRegistryTestFolder.h"
+#include "tests/support/KySmallDisk.h"
 
 namespace {
 
@@ -139,5 +140,44 @@ TEST(KyRegistryStoreTest, ConcurrentWritersLoseNoUpdate) {
     const KyRegistryKey* w = root.Open("W" + std::to_string(t));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->SubKeys().size(), static_cast<std::size_t>(kEach));
+  }
+}
+
+// A registration on a full or read-only disk: refused with the reason, the
+// store as it was, and no temporary file left behind.
+TEST(KyRegistryStoreTest, AFullOrReadOnlyDiskKeepsTheStoreAsItWas) {
+  kytest::KySmallDisk disk(256 * 1024);
+  if (!disk.IsMounted()) GTEST_SKIP() << disk.Reason();
+  KyRegistryStore store(disk / "root");
+  ASSERT_TRUE(store.Update([](KyRegistryKey& r) {
+    r.Create("Software\\Classes\\Old")->SetValue("", "kept");
+    return true;
+  })) << store.GetLastError();
+  const std::string before = ReadFile(store.GetFilePath());
+  // Enough to need more than one page of the disk.
+  const std::string big(20000, 'v');
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "full");
+    if (readOnly) {
+      ASSERT_TRUE(disk.SetReadOnly(true));
+    } else {
+      ASSERT_TRUE(disk.Fill());
+    }
+    EXPECT_FALSE(store.Update([&big](KyRegistryKey& r) {
+      r.Create("Software\\Classes\\New")->SetValue("", big);
+      return true;
+    }));
+    EXPECT_FALSE(store.GetLastError().empty());
+    if (readOnly) {
+      ASSERT_TRUE(disk.SetReadOnly(false));
+    } else {
+      disk.Unfill();
+    }
+    EXPECT_EQ(ReadFile(store.GetFilePath()), before);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(store.GetFolder()))
+      files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"registry", "registry.lock"}));
   }
 }

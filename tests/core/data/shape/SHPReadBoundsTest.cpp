@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "core/data/shape/KyShpFileHooks.h"
 #include "core/data/shape/SHPReadBounds.h"
@@ -124,4 +130,52 @@ TEST(SHPReadBounds, ARecordIsBoundedByTheRealFileNotTheHeader) {
   EXPECT_EQ(SHPReadBounds(h, 1, b), 0);
   EXPECT_LT(h->nBufSize, 1 << 20);
   SHPClose(h);
+}
+
+// A record too large for the memory the process may have (a sparse file of
+// 1.2 GB, the process limited to a few hundred MB more than it uses): the read
+// reports failure, and the record before it still reads. In a child process,
+// which alone gets the limit.
+TEST(SHPReadBounds, ARecordThatCannotBeAllocatedIsReportedNotACrash) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#else
+  TempDir dir;
+  WriteShp(dir / "poly", SHPT_POLYGON, {{SquareCw(0, 0, 10)}, {SquareCw(20, 0, 10)}});
+  std::vector<char> shp = ReadBytes(dir / "poly.shp");
+  std::vector<char> shx = ReadBytes(dir / "poly.shx");
+  constexpr std::uint64_t kRecordWords = 600u * 1024 * 1024;  // 1.2 GB
+  const std::uint32_t recordOffsetWords = (static_cast<std::uint32_t>(shp.size()) + 1) / 2;
+  PutBigEndian(shx, 100 + 8, recordOffsetWords);
+  PutBigEndian(shx, 100 + 12, static_cast<std::uint32_t>(kRecordWords));
+  const std::uint64_t fileBytes = 2 * (recordOffsetWords + kRecordWords) + 8;
+  PutBigEndian(shp, 24, static_cast<std::uint32_t>(fileBytes / 2));
+  WriteBytes(dir / "poly.shp", shp);
+  WriteBytes(dir / "poly.shx", shx);
+  std::filesystem::resize_file(dir / "poly.shp", fileBytes);  // sparse: costs no disk
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    const rlim_t limit = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (384u << 20);
+    const rlimit r{limit, limit};
+    if (pages == 0 || ::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(3);
+    SHPHandle h = SHPOpenLL((dir / "poly.shp").c_str(), "rb", KyShpFileHooks::Get());
+    if (!h) ::_exit(4);
+    double b[4];
+    const bool first = SHPReadBounds(h, 0, b) == 1;
+    const bool second = SHPReadBounds(h, 1, b) == 0;
+    SHPClose(h);
+    ::_exit(first && second ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
