@@ -19,8 +19,10 @@
 #include "core/util/KyBufferPool.h"
 #include "core/view/KyViewTransform.h"
 #include "engine/access/AccessControl.h"
+#include "engine/edit/EditControl.h"
 #include "engine/edit/KyKeyHandler.h"
 #include "engine/edit/KyMouseTool.h"
+#include "engine/labels/LabelControl.h"
 #include "engine/layers/LayerControl.h"
 #include "engine/messages/KyControlMessages.h"
 #include "engine/messages/KyNameBlock.h"
@@ -77,6 +79,11 @@ class KyHoldControl {
   IUnknown* p_;
 };
 
+// Graphic elements take their symbols and caption style from the engine. A
+// host may make elements before any control exists, so the style is there
+// from the moment the module is loaded, not only from the first control on.
+const bool kElementStyleInstalled = (KyEngineElementStyle::Install(), true);
+
 }  // namespace
 
 // ------------------------------------------------------------ lifetime
@@ -96,6 +103,10 @@ KyMapControl::KyMapControl() {
   nMouseMode_ = KyNormalMode;
   bMouseDown_ = false;
   pBufferPool_ = std::make_unique<KyBufferPool>(kBufferBlocks, kBufferBlockSize);
+  pEditControl_ = std::make_unique<EditControl>();
+  pEditMouseTool_ = pEditControl_.get();
+  pEditKeyHandler_ = pEditControl_.get();
+  pLayerControl_->SetLayerWatcher(pEditControl_.get());
   pExtensionControl_ = std::make_unique<ExtensionControl>();
   AddConnectionPoint(DIID__IKyMapControlEvents);
   {
@@ -111,6 +122,7 @@ KyMapControl::KyMapControl() {
 }
 
 KyMapControl::~KyMapControl() {
+  tie_.Cut();
   White(pLogger_.get(), "KyMapControl::~KyMapControl");
   if (bRendererReady_) pRendererControl_->WaitForIdle(true);
   // Both workers end before anything they use is freed.
@@ -129,6 +141,9 @@ KyMapControl::~KyMapControl() {
   pAccessControl_.reset();
   pLayerControl_.reset();
   pRendererControl_.reset();
+  pEditMouseTool_ = nullptr;
+  pEditKeyHandler_ = nullptr;
+  pEditControl_.reset();
   pViewHistory_.reset();
   // Instances belong to their callers; a run still going reaches the
   // control only through its window, which is gone.
@@ -164,6 +179,7 @@ HRESULT KyMapControl::FinalConstruct() {
 void KyMapControl::FinalRelease() {
   White(pLogger_.get(), "KyMapControl::FinalRelease");
   bFinalReleased_ = true;
+  tie_.Cut();
   Close(OLECLOSE_NOSAVE);
 }
 
@@ -308,18 +324,19 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
   pAccessControl_->Setup(hWnd, pLayerControl_.get(), pRendererControl_.get(), pBufferPool_.get());
   pAccessControl_->StartThread();
 
-  // Seams: the edit controller's overlay and the legend manager reach the
-  // renderer here once they are built.
-  pRendererControl_->Init(hWnd, pLayerControl_.get(), pResourceControl_.get(), nullptr, nullptr, hDC_);
+  // Seam: the legend manager reaches the renderer here once it is built.
+  pRendererControl_->Init(hWnd, pLayerControl_.get(), pResourceControl_.get(), pEditControl_.get(), nullptr, hDC_);
+  // Before the rendering thread presents: the controller draws with this renderer's view.
+  pEditControl_->Init(hWnd, pRendererControl_.get());
   // Shape symbols draw with the drawers of this renderer from its first draw on.
   pResourceControl_->SetRendererControl(pRendererControl_.get());
   bRendererReady_ = true;
   pRendererControl_->StartThread();
   pView_ = pRendererControl_->GetView();
-  if (bRestoreBox_) pRendererControl_->SetScaleBarVisible(bScaleBarRestore_);
+  // What the host set before activation (or the previous renderer had).
+  pRendererControl_->SetScaleBarVisible(bScaleBarRestore_);
 
-  // Seam: the renderer's label manager goes to the layer list here once it is built.
-  pLayerControl_->SetLabelControl(nullptr);
+  pLayerControl_->SetLabelControl(pRendererControl_->GetLabelControl());
   pLayerControl_->SetRendererControl(pRendererControl_.get());
 
   pPreviewBitmap_ = std::make_unique<KyMemoryBitmap>(32);
@@ -327,7 +344,6 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
 
   if (!IsUserMode_()) pRendererControl_->SuspendIdlePresent();
 
-  // Seam: EditControl::Init (window, renderer) once it is built.
   // The extension host holds the control's interface without a reference.
   pExtensionControl_->SetHost(static_cast<IKyMapControl*>(this), hWnd);
   return 0;
@@ -346,6 +362,7 @@ void KyMapControl::RenewRenderer_() {
   renewed->SetBackgroundColor(old.GetBackgroundColor());
   renewed->SetOutlineColor(old.GetOutlineColor());
   renewed->SetAutoRefresh(old.IsAutoRefresh());
+  renewed->TakeLabelControl(old);  // the labels belong to the map, not the window
   const bool scaleBar = old.IsScaleBarVisible();
   old.GetMapExtent(&boxRestore_);
   bRestoreBox_ = true;
@@ -481,10 +498,7 @@ KyMapViewModeEnum KyMapControl::GetMode_() const {
 
 bool KyMapControl::HasLayers_() const { return pLayerControl_->GetCount() > 0; }
 
-bool KyMapControl::IsEditMouseEnabled_() const {
-  // Seam: EditControl::IsMouseEnabled once the edit controller is built.
-  return false;
-}
+bool KyMapControl::IsEditMouseEnabled_() const { return pEditControl_ && pEditControl_->IsMouseEnabled(); }
 
 bool KyMapControl::IsUserMode_() const {
   BOOL userMode = TRUE;  // no answer counts as run mode
@@ -510,11 +524,7 @@ void KyMapControl::DrawRubberBand_(int x, int y) {
 
 void KyMapControl::ShowPanPreview_(int dx, int dy, bool withPlaceholder) {
   if (!hDC_ || !pPreviewBitmap_ || !pPreviewBitmap_->GetBits()) return;
-  int w = 0, h = 0;
-  pRendererControl_->GetImageSize(&w, &h);
-  if (withPlaceholder) pRendererControl_->DrawPlaceholder(w, h, pPreviewSurface_.get(), false);
-  pRendererControl_->GetMapBitmap()->BlitTo(pPreviewBitmap_->GetMemDC(), dx, dy);
-  pRendererControl_->DrawOverlay(pPreviewSurface_.get());
+  pRendererControl_->DrawPanPreview(pPreviewBitmap_.get(), pPreviewSurface_.get(), dx, dy, withPlaceholder);
   pPreviewBitmap_->BlitTo(hDC_, 0, 0);
 }
 
@@ -534,15 +544,27 @@ LRESULT KyMapControl::OnLButtonDown_(WPARAM flags, LPARAM point) {
   }
   if (mode == KyPanMode && HasLayers_()) {
     pRendererControl_->SuspendIdlePresent();
+    bDragSuspendsPresent_ = true;
     ShowPanPreview_(0, 0, false);
   }
   if (mode == KyZoomInMode || mode == KyZoomOutMode || (mode == KyEditMode && IsEditMouseEnabled_())) {
     pRendererControl_->SuspendIdlePresent();
+    bDragSuspendsPresent_ = true;
     nLastMouseX_ = x;
     nLastMouseY_ = y;
     DrawRubberBand_(x, y);
+    bRubberBandShown_ = true;
   }
   return 0;
+}
+
+void KyMapControl::EndDrag_() {
+  if (bRubberBandShown_) DrawRubberBand_(nLastMouseX_, nLastMouseY_);
+  bRubberBandShown_ = false;
+  // Presenting comes back whatever changed during the drag (the mode, the
+  // layers); design mode keeps it suspended.
+  if (bDragSuspendsPresent_ && IsUserMode_()) pRendererControl_->ResumeIdlePresent();
+  bDragSuspendsPresent_ = false;
 }
 
 LRESULT KyMapControl::OnMouseMove_(WPARAM flags, LPARAM point) {
@@ -558,7 +580,7 @@ LRESULT KyMapControl::OnMouseMove_(WPARAM flags, LPARAM point) {
   if (!bMouseDown_) return 0;
   if (mode == KyPanMode && HasLayers_()) {
     ShowPanPreview_(x - nMouseDownX_, y - nMouseDownY_, true);  // the map follows the mouse over the checkerboard
-  } else if (mode == KyZoomInMode || mode == KyZoomOutMode || (mode == KyEditMode && IsEditMouseEnabled_())) {
+  } else if (bRubberBandShown_) {
     DrawRubberBand_(nLastMouseX_, nLastMouseY_);
     DrawRubberBand_(x, y);
     nLastMouseX_ = x;
@@ -589,7 +611,7 @@ LRESULT KyMapControl::OnLButtonUp_(WPARAM flags, LPARAM point) {
   }
   const bool panning = mode == KyPanMode && HasLayers_();
   if (bMouseDown_) {
-    if (panning) pRendererControl_->ResumeIdlePresent();
+    EndDrag_();
     bool moved = false;
     if (!samePoint) {
       if (mode == KyZoomInMode) {
@@ -621,10 +643,6 @@ LRESULT KyMapControl::OnLButtonUp_(WPARAM flags, LPARAM point) {
       double mx, my;
       ScreenToMap_(x, y, mx, my);
       pEditMouseTool_->MouseUp(mx, my, ctrl, shift, 1, 0);
-    }
-    if (mode == KyZoomInMode || mode == KyZoomOutMode || (mode == KyEditMode && IsEditMouseEnabled_())) {
-      DrawRubberBand_(nLastMouseX_, nLastMouseY_);
-      pRendererControl_->ResumeIdlePresent();
     }
   }
   bMouseDown_ = false;

@@ -12,11 +12,13 @@
 #include <memory>
 
 #include "control/KyMapLibServer.h"
+#include "control/automation/KyControlTie.h"
 #include "core/types/KyFloatBox.h"
 #include "platform/com/KyOleControlImpl.h"
 #include "platform/com/KyPersistExtentImpl.h"
 
 class AccessControl;
+class EditControl;
 class ExtensionControl;
 class KyProjection;
 class KyBufferPool;
@@ -124,6 +126,7 @@ class KyMapControl : public CComObjectRoot,
   LayerControl* GetLayerControl() const { return pLayerControl_.get(); }
   RendererControl* GetRendererControl() const { return pRendererControl_.get(); }
   ViewHistoryControl* GetViewHistory() const { return pViewHistory_.get(); }
+  EditControl* GetEditControl() const { return pEditControl_.get(); }
   ExtensionControl* GetExtensionControl() const { return pExtensionControl_.get(); }
   KyProjection* GetCoordConverter() const { return pCoordConverter_.get(); }
   KyBufferPool* GetBufferPool() const { return pBufferPool_.get(); }
@@ -168,6 +171,8 @@ class KyMapControl : public CComObjectRoot,
   bool IsEditMouseEnabled_() const;
   // The rubber band from the press point to (x, y), inverting the window's pixels.
   void DrawRubberBand_(int x, int y);
+  // Ends what the press started: erases the rubber band, resumes presenting.
+  void EndDrag_();
   // The map image at (dx, dy) over the placeholder, with frame, scale bar and
   // legends, through the preview image to the window.
   void ShowPanPreview_(int dx, int dy, bool withPlaceholder);
@@ -182,15 +187,22 @@ class KyMapControl : public CComObjectRoot,
   int nMouseDownX_ = 0, nMouseDownY_ = 0;     // client point of the last left-button press
   int nLastMouseX_ = 0, nLastMouseY_ = 0;     // other corner of the rubber band last drawn
   bool bMouseDown_ = false;                   // from a left-button press to its release
+  // What the press started, whatever the mode or the layers at the release:
+  // idle presenting is suspended for the drag, a rubber band is on screen.
+  bool bDragSuspendsPresent_ = false;
+  bool bRubberBandShown_ = false;
   bool bResizePending_ = false;               // from WM_SIZE until the resize timer fires
   bool bRedrawDeferred_ = false;              // a redraw was asked for while a resize was pending
   bool bRendererReady_ = false;               // the renderer has been initialised against a window
   bool bFinalReleased_ = false;               // the last reference is gone: the object is being destroyed
   KyViewTransform* pView_ = nullptr;          // the renderer's view while the window exists; not owned
   bool bRestoreBox_ = false;                  // a renewed renderer takes boxRestore_ at its first resize
-  bool bScaleBarRestore_ = true;              // the scale bar's visibility for a renewed renderer
+  bool bScaleBarRestore_ = true;              // the scale bar's visibility: set before activation, or kept for a renewed renderer
   KyFloatBox boxRestore_;                     // map box of the previous window
   std::unique_ptr<KyConsoleLogger> pLogger_;  // first made, last freed; published in g_Logger
+  // Held by every wrapper handed out; cut when the control goes, so a kept
+  // wrapper never follows a pointer into the freed managers.
+  KyControlTie tie_ = KyControlTie::MakeAlive();
   // The control's coordinate converter.
   std::unique_ptr<KyProjection> pCoordConverter_;
   std::unique_ptr<AccessControl> pAccessControl_;
@@ -200,10 +212,9 @@ class KyMapControl : public CComObjectRoot,
   std::unique_ptr<ViewHistoryControl> pViewHistory_;
   // Seam: the legend manager (LegendControl) is made here once it is built.
   std::unique_ptr<KyBufferPool> pBufferPool_;  // two blocks of 10,485,760 bytes for the remote vector source
-  // Seam: the edit controller (EditControl) implements both and is made here
-  // once it is built; until then edit mode does nothing.
-  KyMouseTool* pEditMouseTool_ = nullptr;
-  KyKeyHandler* pEditKeyHandler_ = nullptr;
+  std::unique_ptr<EditControl> pEditControl_;  // the mouse tool and key handler of edit mode
+  KyMouseTool* pEditMouseTool_ = nullptr;     // pEditControl_
+  KyKeyHandler* pEditKeyHandler_ = nullptr;   // pEditControl_
   // The extension host: names and ProgIDs of the plug-ins.
   std::unique_ptr<ExtensionControl> pExtensionControl_;
 };

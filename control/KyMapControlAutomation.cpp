@@ -14,7 +14,9 @@
 #include "control/automation/Coordinate.h"
 #include "control/automation/Extent.h"
 #include "control/automation/KyAutomation.h"
+#include "control/automation/Labels.h"
 #include "control/automation/Layers.h"
+#include "control/automation/Resources.h"
 #include "control/automation/ValueList.h"
 #include "core/geometry/KyClipper.h"
 #include "core/surface/KyDrawingSurface.h"
@@ -28,7 +30,7 @@
 
 namespace {
 
-// Seam: a getter whose manager is not built yet (resources, labels, legends,
+// Seam: a getter whose manager is not built yet (resources, legends,
 // editing, extensions) hands out nothing until that manager exists.
 template <class I>
 HRESULT NoManagerYet(I** pVal) {
@@ -62,7 +64,7 @@ void PushView(const RendererControl& renderer, ViewHistoryControl& history) {
 HRESULT KyMapControl::get_Layers(ILayers** pVal) {
   return KyGuard([&] {
     return KyHandOut<Layers>(pVal, [&](Layers& layers) {
-      layers.SetLayersOwner(pAccessControl_.get(), pLayerControl_.get(), pResourceControl_.get(),
+      layers.SetLayersOwner(tie_, pAccessControl_.get(), pLayerControl_.get(), pResourceControl_.get(),
                             pRendererControl_.get());
     });
   });
@@ -72,8 +74,18 @@ HRESULT KyMapControl::get_Constants(IConstants** pVal) {
   return KyGuard([&] { return KyHandOut<Constants>(pVal); });
 }
 
-HRESULT KyMapControl::get_Resources(IResources** pVal) { return NoManagerYet(pVal); }
-HRESULT KyMapControl::get_Labels(ILabels** pVal) { return NoManagerYet(pVal); }
+HRESULT KyMapControl::get_Resources(IResources** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Resources>(pVal, [&](Resources& r) { r.SetResourcesOwner(tie_, pResourceControl_.get()); });
+  });
+}
+HRESULT KyMapControl::get_Labels(ILabels** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Labels>(pVal, [&](Labels& labels) {
+      labels.SetLabelsOwner(pRendererControl_->GetLabelControl(), pRendererControl_.get());
+    });
+  });
+}
 HRESULT KyMapControl::get_Edit(IEdit** pVal) { return NoManagerYet(pVal); }
 HRESULT KyMapControl::get_Legends(ILegends** pVal) { return NoManagerYet(pVal); }
 HRESULT KyMapControl::get_Extensions(IExtensions** pVal) { return NoManagerYet(pVal); }
@@ -236,7 +248,10 @@ HRESULT KyMapControl::ScreenCoordToMap(LONG X, LONG Y, ICoordinate** pVal) {
 
 HRESULT KyMapControl::StopMapDrawing() {
   return KyGuard([&] {
-    if (bRendererReady_) pRendererControl_->WaitForIdle(true);
+    if (bRendererReady_) {
+      pRendererControl_->WaitForIdle(true);
+      pRendererControl_->EndStop();  // the stop is done: presenting goes on
+    }
     return S_OK;
   });
 }
@@ -264,11 +279,13 @@ HRESULT KyMapControl::put_MapOutlineColor(OLE_COLOR newVal) {
 }
 
 HRESULT KyMapControl::get_ScaleBarVisible(VARIANT_BOOL* pVal) {
-  return KyOut(pVal, KyBoolOut(!bRendererReady_ || pRendererControl_->IsScaleBarVisible()));
+  return KyOut(pVal, KyBoolOut(bRendererReady_ ? pRendererControl_->IsScaleBarVisible() : bScaleBarRestore_));
 }
 
 HRESULT KyMapControl::put_ScaleBarVisible(VARIANT_BOOL newVal) {
-  if (bRendererReady_) pRendererControl_->SetScaleBarVisible(KyBoolIn(newVal));
+  // Kept before activation: the scale bar exists only with the renderer.
+  bScaleBarRestore_ = KyBoolIn(newVal);
+  if (bRendererReady_) pRendererControl_->SetScaleBarVisible(bScaleBarRestore_);
   return S_OK;
 }
 
@@ -325,6 +342,7 @@ HRESULT KyMapControl::SavePartMapToFile(BSTR FileName, LONG X, LONG Y, LONG Widt
 // ------------------------------------------------------------ features at a pixel
 
 HRESULT KyMapControl::GetFIDFromMousePoint(BSTR LayerName, LONG X, LONG Y, VARIANT_BOOL OnlyOne, IValueList** pVal) {
+  if (!pVal) return E_POINTER;  // at once: no wait for the renderer
   return KyGuard([&] {
     // The features are those the last query loaded: let a running redraw end.
     if (bRendererReady_) pRendererControl_->WaitForIdle(false);

@@ -20,5 +20,5 @@ KyObjectSet* KyLayerData::GetObjects() const {
 }
 
 void KyLayerData::Settle() const {
-  if (pRendererControl_) pRendererControl_->WaitForIdle(false);
+  if (pRendererControl_ && layer_.IsControlAlive()) pRendererControl_->WaitForIdle(false);
 }

@@ -2,6 +2,7 @@
 #include "control/automation/Layers.h"
 
 #include "control/automation/KyAutomation.h"
+#include "control/automation/GraphicLayer.h"
 #include "control/automation/KyLayerRef.h"
 #include "control/automation/ShapeMapLayer.h"
 #include "control/automation/Visiblility.h"
@@ -23,8 +24,9 @@ HRESULT NotConnected(T* pVal, T nothing) {
 
 }  // namespace
 
-void Layers::SetLayersOwner(AccessControl* access, LayerControl* layers, ResourceControl* resources,
-                            RendererControl* renderer) {
+void Layers::SetLayersOwner(const KyControlTie& tie, AccessControl* access, LayerControl* layers,
+                            ResourceControl* resources, RendererControl* renderer) {
+  tie_ = tie;
   pAccessControl_ = access;
   pLayerControl_ = layers;
   pResourceControl_ = resources;
@@ -90,7 +92,7 @@ HRESULT Layers::GetLayerAsShapeMap(BSTR LayerName, IShapeMapLayer** pVal) {
   return KyGuard([&] {
     KyLayer* layer = FindOfType(LayerName, kKyLayerShape);
     if (!layer) return S_OK;
-    const KyLayerRef ref(pLayerControl_, layer);
+    const KyLayerRef ref(tie_, pLayerControl_, layer);
     return KyHandOut<ShapeMapLayer>(pVal, [&](ShapeMapLayer& w) { w.AttachLayer(ref, pRendererControl_); });
   });
 }
@@ -98,10 +100,16 @@ HRESULT Layers::GetLayerAsShapeMap(BSTR LayerName, IShapeMapLayer** pVal) {
 // Seam: the wrappers of these kinds come with their own classes (graphic,
 // chart, grid, image and tile layer automation); until then no layer of any
 // name is handed out.
-HRESULT Layers::GetLayerAsGraphic(BSTR, IGraphicLayer** pVal) {
+HRESULT Layers::GetLayerAsGraphic(BSTR LayerName, IGraphicLayer** pVal) {
   if (!pVal) return E_POINTER;
   *pVal = nullptr;
-  return IsConnected() ? S_OK : CO_E_OBJNOTCONNECTED;
+  if (!IsConnected()) return CO_E_OBJNOTCONNECTED;
+  return KyGuard([&] {
+    KyLayer* layer = FindOfType(LayerName, kKyLayerGraphic);
+    if (!layer) return S_OK;
+    const KyLayerRef ref(tie_, pLayerControl_, layer);
+    return KyHandOut<GraphicLayer>(pVal, [&](GraphicLayer& w) { w.AttachLayer(ref, pRendererControl_); });
+  });
 }
 
 HRESULT Layers::GetLayerAsChart(BSTR, IChartLayer** pVal) {
@@ -154,7 +162,7 @@ HRESULT Layers::GetVisibility(BSTR LayerName, IVisibility** pVal) {
   return KyGuard([&] {
     KyLayer* layer = pLayerControl_->FindLayer(KyTextIn(LayerName));
     if (!layer) return S_OK;
-    const KyLayerRef ref(pLayerControl_, layer);
+    const KyLayerRef ref(tie_, pLayerControl_, layer);
     return KyHandOut<Visiblility>(pVal, [&](Visiblility& v) { v.AttachLayer(ref, pRendererControl_); });
   });
 }

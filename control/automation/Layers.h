@@ -4,13 +4,15 @@
 // appears only once its source has connected on the connection worker;
 // finding, ordering and removing act on the layer list at once.
 //
-// A Layers a client made itself has no control behind it: every member
-// answers CO_E_OBJNOTCONNECTED (out-parameters null, 0 or empty).
+// A Layers a client made itself has no control behind it, and one kept after
+// its control was released has none any more: every member then answers
+// CO_E_OBJNOTCONNECTED (out-parameters null, 0 or empty).
 #pragma once
 
 #include <string>
 
 #include "control/KyMapLibServer.h"
+#include "control/automation/KyControlTie.h"
 #include "control/automation/KyImplementation.h"
 #include "platform/com/ComObject.h"
 
@@ -26,8 +28,8 @@ class Layers : public CComObjectRoot, public KyDispatchImpl<ILayers>, public KyI
 
   // The control's managers; called by the control right after creating the
   // object. resources may be null until the resource manager exists.
-  void SetLayersOwner(AccessControl* access, LayerControl* layers, ResourceControl* resources,
-                      RendererControl* renderer);
+  void SetLayersOwner(const KyControlTie& tie, AccessControl* access, LayerControl* layers,
+                      ResourceControl* resources, RendererControl* renderer);
 
   // The six Add members: VARIANT_FALSE when the name is listed already;
   // otherwise the completed string is queued and VARIANT_TRUE written (the
@@ -75,7 +77,9 @@ class Layers : public CComObjectRoot, public KyDispatchImpl<ILayers>, public KyI
               VARIANT_BOOL* pVal);
   // The named layer when it is of type, else null.
   KyLayer* FindOfType(BSTR LayerName, int type) const;
-  bool IsConnected() const { return pLayerControl_ != nullptr; }
+  bool IsConnected() const { return pLayerControl_ != nullptr && tie_.IsAlive(); }
+
+  KyControlTie tie_;  // the managers below are used only while it is alive
 
   AccessControl* pAccessControl_ = nullptr;      // not owned: the control's connection queue
   LayerControl* pLayerControl_ = nullptr;        // not owned: the control's layer list

@@ -1,6 +1,7 @@
 #include "core/http/KyHttpClient.h"
 
 #include "core/log/KyConsoleLogger.h"
+#include "core/util/KyAbortFlag.h"
 
 HINTERNET g_InternetSession = nullptr;
 
@@ -33,6 +34,7 @@ int HexValue(char c) {
 }
 
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
+bool Cancelled(const bool* cancel) { return KyIsAborted(cancel); }
 
 }  // namespace
 
@@ -73,7 +75,10 @@ void CloseInternetSession() {
   g_InternetSession = nullptr;
 }
 
-bool DownloadUrl(const char* url, BYTE* buffer, DWORD bufferSize, DWORD* received, const std::atomic<bool>* cancel) {
+namespace {
+
+template <class Flag>
+bool Download(const char* url, BYTE* buffer, DWORD bufferSize, DWORD* received, const Flag* cancel) {
   if (!received) return false;
   *received = 0;
   if (Cancelled(cancel) || !url) return false;
@@ -123,6 +128,16 @@ bool DownloadUrl(const char* url, BYTE* buffer, DWORD bufferSize, DWORD* receive
   TraceLine("]", kCyan);
   InternetCloseHandle(request);
   return true;
+}
+
+}  // namespace
+
+bool DownloadUrl(const char* url, BYTE* buffer, DWORD bufferSize, DWORD* received, const std::atomic<bool>* cancel) {
+  return Download(url, buffer, bufferSize, received, cancel);
+}
+
+bool DownloadUrl(const char* url, BYTE* buffer, DWORD bufferSize, DWORD* received, const bool* cancel) {
+  return Download(url, buffer, bufferSize, received, cancel);
 }
 
 void UrlDecode(const char* source, char* destination, std::size_t destinationSize) {

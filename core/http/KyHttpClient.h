@@ -27,6 +27,12 @@ void CloseInternetSession();
 // and https are), when the reply breaks off or times out, or when it does
 // not fit in the buffer. Any status counts: an error page is a reply.
 bool DownloadUrl(const char* url, BYTE* buffer, DWORD bufferSize, DWORD* received, const std::atomic<bool>* cancel);
+// The same with a worker's abort flag (see KyAbortFlag.h), as the data
+// sources receive it.
+bool DownloadUrl(const char* url, BYTE* buffer, DWORD bufferSize, DWORD* received, const bool* cancel);
+inline bool DownloadUrl(const char* url, BYTE* buffer, DWORD bufferSize, DWORD* received, std::nullptr_t) {
+  return DownloadUrl(url, buffer, bufferSize, received, static_cast<const bool*>(nullptr));
+}
 
 // Copies source to destination, turning "%" and two hex digits into their
 // byte; "+" stays. Truncated to destinationSize - 1 bytes, always terminated.

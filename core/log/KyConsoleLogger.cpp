@@ -81,12 +81,26 @@ void KyConsoleLogger::Write(const char* text, bool red, bool green, bool blue) {
 double KyConsoleLogger::PerformanceTest(bool start, bool print) {
   std::lock_guard<KyCriticalSection> lock(csWrite_);
   if (start) {
-    if (print) Write("Performance Test Start...\n", false, false, false);
-    tStart_ = clock_();
+    tStart_ = StartSection(print);
     return -1.0;
   }
   tEnd_ = clock_();
-  const double elapsed = static_cast<double>(tEnd_ - tStart_) / 1000.0;
+  return WriteElapsed(tStart_, tEnd_, print);
+}
+
+std::int64_t KyConsoleLogger::StartSection(bool print) {
+  std::lock_guard<KyCriticalSection> lock(csWrite_);
+  if (print) Write("Performance Test Start...\n", false, false, false);
+  return clock_();
+}
+
+double KyConsoleLogger::EndSection(std::int64_t start, bool print) {
+  std::lock_guard<KyCriticalSection> lock(csWrite_);
+  return WriteElapsed(start, clock_(), print);
+}
+
+double KyConsoleLogger::WriteElapsed(std::int64_t start, std::int64_t end, bool print) {
+  const double elapsed = static_cast<double>(end - start) / 1000.0;
   if (print) {
     char number[64];
     std::snprintf(number, sizeof number, "%.3lf ", elapsed);

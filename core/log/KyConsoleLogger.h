@@ -25,6 +25,11 @@ class KyConsoleLogger {
   // start: begins a section and returns -1.0; otherwise returns the seconds
   // since the start (millisecond resolution), printed when print is set.
   double PerformanceTest(bool start, bool print);
+  // A timed section with its own start, written like PerformanceTest's, so
+  // that a section inside another (the label pass inside a redraw) leaves
+  // the outer start alone. StartSection returns the start to hand back.
+  std::int64_t StartSection(bool print);
+  double EndSection(std::int64_t start, bool print);
 
   bool IsEnabled() const { return bEnabled_; }
   void Enable(bool on) { bEnabled_ = on; }
@@ -40,6 +45,9 @@ class KyConsoleLogger {
 
  private:
   void SetAttribute(int attribute);
+  // Seconds from start to end (ms of clock_), written when print is set.
+  // Under csWrite_.
+  double WriteElapsed(std::int64_t start, std::int64_t end, bool print);
 
   std::FILE* hConsole_;  // stderr unless SetOutput said otherwise
   bool bColours_;        // emit ANSI escapes for the attribute

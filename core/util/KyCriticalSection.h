@@ -8,6 +8,8 @@ class KyCriticalSection {
  public:
   void Lock() { m_.lock(); }
   void Unlock() { m_.unlock(); }
+  // Takes the lock only when that needs no wait.
+  bool TryLock() { return m_.try_lock(); }
   // For std::lock_guard / std::unique_lock.
   void lock() { m_.lock(); }
   void unlock() { m_.unlock(); }

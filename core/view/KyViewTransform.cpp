@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 KyViewTransform::KyViewTransform(int x0, int y0, int x1, int y1, double minx, double miny, double maxx, double maxy)
     : dScreenX0_(x0),
@@ -170,7 +171,11 @@ void KyViewTransform::ZoomToRect(double x1, double y1, double x2, double y2) {
   const double screenMapH = std::fabs((std::trunc(dScreenY0_) - std::trunc(dScreenY1_)) * dWorldPerPixelY_);
   const double rectW = std::fabs(x1 - x2);
   const double rectH = std::fabs(y1 - y2);
-  const double k = rectH > rectW ? screenMapH / rectH : screenMapW / rectW;
+  // The tighter axis decides, so all of the rectangle shows with the
+  // window's shape; an axis without size does not limit.
+  const double kx = rectW > 0 ? screenMapW / rectW : std::numeric_limits<double>::infinity();
+  const double ky = rectH > 0 ? screenMapH / rectH : std::numeric_limits<double>::infinity();
+  const double k = std::min(kx, ky);
   if (!(k > 0) || !std::isfinite(k)) return;  // a window without area: centring only
 
   double w, h;

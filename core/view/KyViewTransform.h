@@ -59,8 +59,8 @@ class KyViewTransform {
   // factor > 1 zooms in about the centre; the height follows the reference
   // shape. A factor that is not a positive finite number changes nothing.
   void Zoom(double factor);
-  // Centres on the rectangle and makes its longer map side span the window
-  // along that axis; a point changes nothing.
+  // Centres on the rectangle and zooms so that all of it shows: the side
+  // that fills the window first spans it; a point changes nothing.
   void ZoomToRect(double x1, double y1, double x2, double y2);
 
   int GetScreenWidth() const;

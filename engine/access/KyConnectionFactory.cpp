@@ -10,9 +10,13 @@
 #include "core/data/grid/KyFltGridMapAccess.h"
 #include "core/data/image/KyImageMapAccess.h"
 #include "core/data/shape/KyShpFileMapAccess.h"
+#include "core/data/tile/KyRasterFileMapAccess.h"
+#include "core/data/tile/KyTileMapAccess.h"
 #include "core/data/vector/KyVectorFileMapAccess.h"
+#include "core/data/vtp/KyVtpMapAccess.h"
 #include "core/util/KyPathUtil.h"
 #include "core/util/KyTextUtil.h"
+#include "engine/drawers/KyTileMapLayerDrawer.h"
 #include "engine/layers/KyChartLayer.h"
 #include "engine/layers/KyGraphicLayer.h"
 #include "engine/layers/KyGridMapLayer.h"
@@ -37,6 +41,11 @@ bool AcceptGridConnection(const std::string& connection) {
 
 KyMapAccess* MakeShapefileAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyShpFileMapAccess(connection, context.hOwnerWnd);
+}
+
+// Every query borrows the control's buffer pool: no pool, no access.
+KyMapAccess* MakeVtpAccess(const std::string& connection, const KyAccessContext& context) {
+  return context.pBufferPool ? new KyVtpMapAccess(connection, context.hOwnerWnd, context.pBufferPool) : nullptr;
 }
 
 KyMapAccess* MakeGridAccess(const std::string& connection, const KyAccessContext& context) {
@@ -65,6 +74,15 @@ KyMapAccess* MakeGraphicAccess(const std::string& connection, const KyAccessCont
 
 KyMapAccess* MakeChartAccess(const std::string& connection, const KyAccessContext& context) {
   return new KyChartMapAccess(connection, context.hOwnerWnd);
+}
+
+KyMapAccess* MakeRasterFileAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyRasterFileMapAccess(connection, context.hOwnerWnd);
+}
+
+// Fetched tiles are drawn into the renderer's map surface as they arrive.
+KyMapAccess* MakeTileServerAccess(const std::string& connection, const KyAccessContext& context) {
+  return new KyTileMapAccess(connection, context.hOwnerWnd, context.pMapSurface, &DrawRasterTile);
 }
 
 template <class Layer>

@@ -7,6 +7,7 @@
 #include "engine/access/KyConnectionFactory.h"
 #include "engine/layers/KyLayer.h"
 #include "engine/layers/KyLayerLabelStore.h"
+#include "engine/layers/KyLayerWatcher.h"
 #include "engine/layers/KyRendererGate.h"
 
 namespace {
@@ -130,8 +131,13 @@ void LayerControl::RemoveLayer(const std::string& name) {
   }
   for (KyLayer* d : doomed) {
     if (pLabelControl_) pLabelControl_->RemoveLabelsOfLayer(d);
+    if (pLayerWatcher_) pLayerWatcher_->LayerRemoved(d);
     delete d;
   }
+}
+
+void LayerControl::NotifyDataReplaced(const KyLayer* layer) {
+  if (pLayerWatcher_ && layer) pLayerWatcher_->LayerDataReplaced(layer);
 }
 
 void LayerControl::RemoveAll() {
@@ -143,7 +149,10 @@ void LayerControl::RemoveAll() {
   }
   // References never outlive the layers they borrow from, even for a moment.
   doomed.sort([](const KyLayer* a, const KyLayer* b) { return IsReferenceLayer(a) && !IsReferenceLayer(b); });
-  for (KyLayer* layer : doomed) delete layer;
+  for (KyLayer* layer : doomed) {
+    if (pLayerWatcher_) pLayerWatcher_->LayerRemoved(layer);
+    delete layer;
+  }
 }
 
 void LayerControl::RemoveAllLayers() {

@@ -26,6 +26,8 @@ class KyMapAccess;
 class KyRendererGate;
 class KyShapeMapAccess;
 
+class KyLayerWatcher;
+
 class LayerControl {
  public:
   using LayerList = std::list<KyLayer*>;
@@ -47,6 +49,10 @@ class LayerControl {
   // matching step out.
   void SetLabelControl(KyLayerLabelStore* labels) { pLabelControl_ = labels; }
   void SetRendererControl(KyRendererGate* renderer) { pRendererControl_ = renderer; }
+  // Hears of every layer before it is deleted; null: nobody.
+  void SetLayerWatcher(KyLayerWatcher* watcher) { pLayerWatcher_ = watcher; }
+  // The layer's source was read anew: tells the watcher.
+  void NotifyDataReplaced(const KyLayer* layer);
 
   // Makes the layer over access (CreateLayer) and appends it: its index in
   // drawing order, or -1 with access still the caller's when the name is
@@ -101,5 +107,6 @@ class LayerControl {
   std::map<std::string, KyLayer*> mapLayers_;   // by name; the same layers
   KyLayerLabelStore* pLabelControl_ = nullptr;  // not owned
   KyRendererGate* pRendererControl_ = nullptr;  // not owned; only waited for
+  KyLayerWatcher* pLayerWatcher_ = nullptr;     // not owned
   KyCriticalSection csLayers_;                  // guards the list and the map
 };

@@ -19,6 +19,7 @@
 #include "engine/access/KyRequest.h"
 #include "engine/drawers/KyExtrusionDrawQueue.h"
 #include "engine/drawers/KyLayerDrawerSet.h"
+#include "engine/labels/LabelControl.h"
 #include "engine/layers/KyLayer.h"
 #include "engine/layers/LayerControl.h"
 #include "engine/messages/KyControlMessages.h"
@@ -56,11 +57,14 @@ void LogWhite(const char* text) { LogLine(text, true, true, true); }
 
 }  // namespace
 
-RendererControl::RendererControl() = default;
+// The label manager exists from the start, so that a host's Labels object
+// works before the control is activated; Init gives it the layer list.
+RendererControl::RendererControl() : pLabelControl_(new LabelControl()) {}
 
 RendererControl::~RendererControl() {
   delete pScaleBar_;
   delete pView_;
+  delete pLabelControl_;
   delete pMapSurface_;
   delete pScreenSurface_;
   if (pMapBitmap_) pMapBitmap_->Release();
@@ -90,7 +94,22 @@ void RendererControl::Init(HWND hWnd, LayerControl* layers, ResourceControl* res
   pScreenSurface_ = new KyDrawingSurface(false);
   pExtrusionQueue_ = new KyExtrusionDrawQueue();
   pLayerDrawerSet_ = new KyLayerDrawerSet(pPointBuffer_, pExtrusionQueue_);
+  pLabelControl_->SetLayerControl(layers);
+  pLabelControl_->SetRendererGate(this);
+  if (!pLabelPass_) pLabelPass_ = pLabelControl_;
   pScaleBar_ = new ScaleBarControl(pView_, hdc);
+}
+
+void RendererControl::SetLabelPass(KyLabelPass* pass) { pLabelPass_ = pass ? pass : pLabelControl_; }
+
+void RendererControl::TakeLabelControl(RendererControl& old) {
+  if (&old == this || !old.pLabelControl_) return;
+  if (pLabelPass_ == pLabelControl_) pLabelPass_ = nullptr;
+  delete pLabelControl_;  // its own, still empty
+  pLabelControl_ = old.pLabelControl_;
+  old.pLabelControl_ = nullptr;
+  if (old.pLabelPass_ == pLabelControl_) old.pLabelPass_ = nullptr;
+  if (pLabelControl_) pLabelControl_->SetRendererGate(this);
 }
 
 // ------------------------------------------------------------------ thread
@@ -100,14 +119,22 @@ bool RendererControl::StartThread() {
   SetAbort(false);
   hRequestEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   hIdleEvent_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (!hRequestEvent_ || !hIdleEvent_) return false;
+  if (!hRequestEvent_ || !hIdleEvent_) {
+    LogLine("RendererControl: the rendering thread's events could not be made", true, false, false);
+    return false;
+  }
   {
     // Requests queued before the thread existed run at once.
     std::lock_guard<KyCriticalSection> lock(csQueue_);
     if (!lstRequests_.empty()) SetEvent(hRequestEvent_);
   }
   hThread_ = CreateThread(nullptr, 0, &RendererControl::ThreadProc, this, CREATE_SUSPENDED, nullptr);
-  if (!hThread_) return false;
+  if (!hThread_) {
+    // Nothing runs, so nothing is running: waits for idle end at once.
+    SetEvent(hIdleEvent_);
+    LogLine("RendererControl: the rendering thread could not be started", true, false, false);
+    return false;
+  }
   SetThreadPriority(hThread_, THREAD_PRIORITY_NORMAL);
   bRunning_ = true;
   ResumeThread(hThread_);
@@ -226,6 +253,26 @@ void RendererControl::ChangeView(Change change) {
   change();
 }
 
+bool RendererControl::RunWithoutDraw(const std::function<void()>& change) {
+  if (csDraw_.TryLock()) {
+    change();
+    csDraw_.Unlock();
+    return false;
+  }
+  SetAbort(true);
+  std::lock_guard<KyCriticalSection> draw(csDraw_);
+  SetAbort(false);
+  change();
+  return true;
+}
+
+bool RendererControl::TryWithoutDraw(const std::function<void()>& change) {
+  if (!csDraw_.TryLock()) return false;
+  change();
+  csDraw_.Unlock();
+  return true;
+}
+
 void RendererControl::Redraw() {
   SendMessageA(hWnd_, WM_KY_BEFORE_MAP_DRAWING, 0, 0);
   ClearMapSurface();
@@ -264,7 +311,7 @@ void RendererControl::DrawMap(const bool* pAbort) {
       if (KyIsAborted(pAbort)) break;
       const bool visible = layer->GetVisibility().IsVisibleAtScale(scale);
       const bool withAttributes = layer->IsDrawnWithTheme(scale) ||
-                                  (pLabelControl_ && pLabelControl_->IsLayerLabelVisible(layer->GetName(), scale));
+                                  (pLabelPass_ && pLabelPass_->IsLayerLabelVisible(layer->GetName(), scale));
       if (!visible && !withAttributes) continue;
       // A layer that is only labelled is queried but not drawn.
       layer->Query(&box, pView_, withAttributes, pAbort);
@@ -274,7 +321,7 @@ void RendererControl::DrawMap(const bool* pAbort) {
       pLayerDrawerSet_->DrawLayer(layer, pMapSurface_, pView_, pAbort);
     }
     if (pExtrusionPass_) pExtrusionPass_->Draw(pExtrusionQueue_, pMapSurface_, pView_, pAbort, scale);
-    if (!KyIsAborted(pAbort) && pLabelControl_) pLabelControl_->DrawLabels(pMapSurface_, pView_, pAbort, scale);
+    if (!KyIsAborted(pAbort) && pLabelPass_) pLabelPass_->DrawLabels(pMapSurface_, pView_, pAbort, scale);
   }
 
   if (timer) KillTimer(hWnd_, IDT_PROGRESSIVE_FLUSH);
@@ -306,6 +353,15 @@ void RendererControl::DrawOverlay(KyDrawingSurface* surface) {
   surface->FrameRect(0, 0, width - 1, height - 1);
   pScaleBar_->Draw(surface);
   if (pLegendControl_) pLegendControl_->DrawLegends(surface);
+}
+
+void RendererControl::DrawPanPreview(KyMemoryBitmap* target, KyDrawingSurface* surface, int dx, int dy,
+                                     bool withPlaceholder) {
+  std::lock_guard<KyCriticalSection> present(csPresent_);
+  if (!target || !surface || !pMapBitmap_) return;
+  if (withPlaceholder) DrawPlaceholder(pView_->GetScreenWidth(), pView_->GetScreenHeight(), surface, false);
+  pMapBitmap_->BlitTo(target->GetMemDC(), dx, dy);
+  DrawOverlay(surface);
 }
 
 void RendererControl::DrawPlaceholder(int width, int height, KyDrawingSurface* surface, bool withVersion) {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <list>
 
 #include "core/types/KyFloatBox.h"
@@ -38,6 +39,7 @@ class KyExtrusionDrawQueue;
 class KyExtrusionStage;
 class KyLabelPass;
 class KyLayerDrawerSet;
+class LabelControl;
 class KyLegendPass;
 class KyMemoryBitmap;
 class KyRequest;
@@ -58,17 +60,26 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   // Stores the collaborators (none owned; edit and legends may be null until
   // those managers exist) and makes the clipper, the view (screen and extent
   // 0, 0, 10, 10), the two 24-bit images without pixels, their surfaces, the
-  // drawer set and the scale bar (pixels per inch from hdc).
+  // drawer set and the scale bar (pixels per inch from hdc); the label
+  // manager, made with the renderer, gets the layer list.
   void Init(HWND hWnd, LayerControl* layers, ResourceControl* resources, KyEditOverlay* edit, KyLegendPass* legends,
             HDC hdc);
 
-  // Seams for the passes not built yet; null (the default) leaves the step out.
+  // Seam for the pass not built yet; null (the default) leaves the step out.
   // Set before the thread starts or while it is idle.
-  void SetLabelControl(KyLabelPass* labels) { pLabelControl_ = labels; }
   void SetExtrusionPass(KyExtrusionStage* pass) { pExtrusionPass_ = pass; }
+  // The label pass a redraw runs: the renderer's own label manager unless
+  // another is set here (null puts the manager back). Set while idle.
+  void SetLabelPass(KyLabelPass* pass);
+  // Takes over the label manager of a renderer made for an earlier window,
+  // labels and all, so they outlive the window; its own, empty one goes.
+  // Before Init; both idle.
+  void TakeLabelControl(RendererControl& old);
 
   // Starts the rendering thread (stopping a running one first); false when
-  // the thread or an event could not be made.
+  // the thread or an event could not be made (logged). Without a thread the
+  // renderer counts as idle: no wait for it ever blocks, and queued requests
+  // wait for a later start.
   bool StartThread();
   // Asks the thread to stop and polls it every 100 ms until it has ended.
   void StopThread();
@@ -79,9 +90,21 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   // Returns once no request runs; with abort the running one is told to stop
   // first, and the flag stays raised until the next AddRequest.
   void WaitForIdle(bool abort) override;
+  // Lowers the flag WaitForIdle (true) left raised, for a caller that only
+  // wanted the draw stopped: idle presents run again.
+  void EndStop() { SetAbort(false); }
   const bool* GetAbortFlag() const { return &bAbort_; }
   bool IsAbortRaised() const { return KyIsAborted(&bAbort_); }
   bool IsDrawing() const { return bDrawing_.load(); }
+
+  // Editing's guard for layer data (window thread): runs change while no
+  // redraw runs; a running one is told to stop and is waited for. Presents go
+  // on meanwhile: they read no layer data. True when a redraw was cut short,
+  // which the caller then asks for again.
+  bool RunWithoutDraw(const std::function<void()>& change);
+  // Runs change only when no redraw runs now, without waiting or aborting;
+  // false when it did not run.
+  bool TryWithoutDraw(const std::function<void()>& change);
 
   // Sends WM_KY_BEFORE_MAP_DRAWING, clears the map image and, when a layer
   // exists, queues a redraw.
@@ -94,6 +117,10 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   void ClearMapSurface();
   // Frame in the outline colour, scale bar, legends.
   void DrawOverlay(KyDrawingSurface* surface);
+  // The map image moved by (dx, dy) into target (over the checkerboard on
+  // request), with the overlay: the pan drag's picture. Under the present
+  // lock, since the connection worker may set the first layer's view.
+  void DrawPanPreview(KyMemoryBitmap* target, KyDrawingSurface* surface, int dx, int dy, bool withPlaceholder);
   // The checkerboard of the maker's name, with the version text on request.
   void DrawPlaceholder(int width, int height, KyDrawingSurface* surface, bool withVersion);
   // New screen size for the view and both images (under the view guard),
@@ -107,6 +134,7 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   void ReleaseDeviceContext();
 
   void SuspendIdlePresent() { bIdlePresentSuspended_ = true; }
+  bool IsIdlePresentSuspended() const { return bIdlePresentSuspended_.load(); }
   void ResumeIdlePresent() { bIdlePresentSuspended_ = false; }
 
   // View. Changes go through the view guard; none redraws.
@@ -141,7 +169,8 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   void SetAutoRefresh(bool on) { bAutoRefresh_ = on; }
   KyLayerDrawerSet* GetLayerDrawerSet() const { return pLayerDrawerSet_; }
   KyLegendPass* GetLegendControl() const { return pLegendControl_; }
-  KyLabelPass* GetLabelControl() const { return pLabelControl_; }
+  // Null only once another renderer took it over.
+  LabelControl* GetLabelControl() const { return pLabelControl_; }
   ScaleBarControl* GetScaleBar() const { return pScaleBar_; }
   KyMemoryBitmap* GetMapBitmap() const { return pMapBitmap_; }
   KyMemoryBitmap* GetScreenBitmap() const { return pScreenBitmap_; }
@@ -172,7 +201,8 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   HDC hDC_ = nullptr;                                // the window's DC, lent; null once released
   LayerControl* pLayerControl_ = nullptr;            // not owned
   ResourceControl* pResourceControl_ = nullptr;      // not owned
-  KyLabelPass* pLabelControl_ = nullptr;             // seam: the label manager; null until built
+  LabelControl* pLabelControl_ = nullptr;            // owned: the label definitions
+  KyLabelPass* pLabelPass_ = nullptr;                // what a redraw runs: pLabelControl_ unless set
   KyExtrusionDrawQueue* pExtrusionQueue_ = nullptr;  // owned; the 3D blocks of the current redraw
   KyExtrusionStage* pExtrusionPass_ = nullptr;       // seam: the 3D theme pass; null until built
   ScaleBarControl* pScaleBar_ = nullptr;             // owned

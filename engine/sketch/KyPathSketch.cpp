@@ -1,5 +1,6 @@
 #include "engine/sketch/KyPathSketch.h"
 
+#include <climits>
 #include <vector>
 
 #include "core/geometry/KyClipper.h"
@@ -25,8 +26,7 @@ const Gdiplus::Point* AsPoints(const POINT* points) { return reinterpret_cast<co
 
 }  // namespace
 
-KyPathSketch::KyPathSketch(std::int32_t shapeType, KyViewTransform* view, KyClipper* clipper,
-                           std::uint32_t minVertices)
+KyPathSketch::KyPathSketch(std::int32_t shapeType, KyViewTransform* view, KyClipper* clipper, std::uint32_t minVertices)
     : KySketch(shapeType, view, clipper), KyMultiPartList(shapeType == 2), nMinVertices_(minVertices) {}
 
 KyPathSketch::KyPathSketch(const KyPathSketch& other)
@@ -225,10 +225,15 @@ void KyPathSketch::Draw(KyDrawingSurface* surface, const bool* pAbort, KySymbolS
     const Part& part = *GetPart(p);
     // One more point than the part for the closing outline.
     if (part.size() + 1 > static_cast<std::size_t>(KyClipper::kBufferPoints)) continue;
-    const int n = static_cast<int>(part.size());
-    for (int i = 0; i < n; ++i) {
+    // Vertices on one pixel are one point: a detailed row draws as fast as
+    // the pixels it covers.
+    int n = 0;
+    for (const KyPoint2D& v : part) {
       if (KyIsAborted(pAbort)) return;
-      pView_->WorldToScreen(part[i].x, part[i].y, &points[i].x, &points[i].y);
+      POINT s;
+      pView_->WorldToScreen(v.x, v.y, &s.x, &s.y);
+      if (n > 0 && s.x == points[n - 1].x && s.y == points[n - 1].y) continue;
+      points[n++] = s;
     }
     if (polygon && n > 2) {
       graphics->FillPolygon(surface->GetFillBrush(), AsPoints(points), n, Gdiplus::FillModeAlternate);
@@ -240,12 +245,25 @@ void KyPathSketch::Draw(KyDrawingSurface* surface, const bool* pAbort, KySymbolS
   }
   if (!pEditTarget_ || bDragging_) return;
   if (handleSymbols) handleSymbols->Apply(surface);
+  // All squares in one path, filled once and outlined once: a row of many
+  // vertices has many handles.
+  Gdiplus::GraphicsPath handles;
+  const int width = pView_->GetScreenWidth(), height = pView_->GetScreenHeight();
   for (int p = 0; p < GetPartCount(); ++p) {
+    std::int32_t lastX = INT32_MIN, lastY = INT32_MIN;
     for (const KyPoint2D& v : *GetPart(p)) {
       if (KyIsAborted(pAbort)) return;
       std::int32_t sx, sy;
       pView_->WorldToScreen(v.x, v.y, &sx, &sy);
-      surface->FillAndFrameRect(sx - kHandleHalf, sy - kHandleHalf, sx + kHandleHalf, sy + kHandleHalf);
+      // A square on the square just drawn, or off the window, shows nothing new.
+      if ((sx == lastX && sy == lastY) || sx < -kHandleHalf || sy < -kHandleHalf || sx > width + kHandleHalf ||
+          sy > height + kHandleHalf)
+        continue;
+      lastX = sx, lastY = sy;
+      handles.AddRectangle(Gdiplus::Rect(sx - kHandleHalf, sy - kHandleHalf, 2 * kHandleHalf, 2 * kHandleHalf));
     }
   }
+  if (handles.GetPointCount() == 0) return;
+  graphics->FillPath(surface->GetFillBrush(), &handles);
+  graphics->DrawPath(surface->GetPen(), &handles);
 }

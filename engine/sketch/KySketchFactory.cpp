@@ -6,11 +6,19 @@
 
 #include "core/data/KyShapeRow.h"
 #include "core/data/shape/KyShpShapeRow.h"
+#include "core/graphic/KyCircleGraphicElement.h"
+#include "core/graphic/KyEllipseGraphicElement.h"
 #include "core/graphic/KyGraphicElement.h"
 #include "core/graphic/KyMultiPartList.h"
+#include "core/graphic/KyPointGraphicElement.h"
+#include "core/graphic/KyRectangleGraphicElement.h"
 #include "core/types/KyObjectSet.h"
+#include "engine/sketch/KyCircleSketch.h"
+#include "engine/sketch/KyEllipseSketch.h"
+#include "engine/sketch/KyPointSketch.h"
 #include "engine/sketch/KyPolygonSketch.h"
 #include "engine/sketch/KyPolylineSketch.h"
+#include "engine/sketch/KyRectangleSketch.h"
 #include "engine/symbols/KyFillSymbol.h"
 #include "engine/symbols/KyLineSymbol.h"
 #include "engine/symbols/KyPointSymbol.h"
@@ -27,9 +35,18 @@ KyPathSketch* NewPathSketch(int kind, KyViewTransform* view, KyClipper* clipper)
 }  // namespace
 
 KySketch* CreateNewSketch(int shapeType, KyViewTransform* view, KyClipper* clipper) {
-  // Seam: the point sketch (0) and the shape sketches (3 to 5) are made here
-  // once they are built.
-  return NewPathSketch(shapeType, view, clipper);
+  switch (shapeType) {
+    case 0:
+      return new KyPointSketch(view, clipper);
+    case 3:
+      return new KyCircleSketch(view, clipper);
+    case 4:
+      return new KyEllipseSketch(view, clipper);
+    case 5:
+      return new KyRectangleSketch(view, clipper);
+    default:
+      return NewPathSketch(shapeType, view, clipper);
+  }
 }
 
 bool LoadSketchParts(KyMapItem* record, int kind, KyMultiPartList* parts) {
@@ -63,11 +80,50 @@ KySketch* CreateSketchForRow(int mode, KyMapItem* record, KyViewTransform* view,
     const auto* element = dynamic_cast<const KyGraphicElement*>(record);
     if (!element) return nullptr;
     kind = element->GetType();
-  } else if (mode != kKyContentPoint && mode != kKyContentPolyline && mode != kKyContentPolygon) {
+    switch (kind) {
+      case KyGraphicElement::kPoint: {
+        auto* sketch = new KyPointSketch(view, clipper);
+        sketch->SetPoints(static_cast<const KyPointGraphicElement*>(element)->GetPoints());
+        return sketch;
+      }
+      case KyGraphicElement::kCircle: {
+        const auto* circle = static_cast<const KyCircleGraphicElement*>(element);
+        auto* sketch = new KyCircleSketch(view, clipper);
+        sketch->SetCenter(circle->GetCenter());
+        sketch->SetWidth(circle->GetWidth());
+        return sketch;
+      }
+      case KyGraphicElement::kEllipse: {
+        const auto* ellipse = static_cast<const KyEllipseGraphicElement*>(element);
+        auto* sketch = new KyEllipseSketch(view, clipper);
+        sketch->SetCenter(ellipse->GetCenter());
+        sketch->SetWidth(ellipse->GetWidth());
+        sketch->SetHeight(ellipse->GetHeight());
+        return sketch;
+      }
+      case KyGraphicElement::kRectangle: {
+        const auto* rect = static_cast<const KyRectangleGraphicElement*>(element);
+        auto* sketch = new KyRectangleSketch(view, clipper);
+        sketch->SetCorner1(rect->GetCorner1());
+        sketch->SetCorner2(rect->GetCorner2());
+        return sketch;
+      }
+      default:
+        break;
+    }
+  } else if (mode == kKyContentPoint) {
+    auto* row = dynamic_cast<KyShapeRow*>(record);
+    if (!row || !row->Load()) return nullptr;
+    KyPoint2D p{0, 0};
+    const bool has = row->GetVertexCount() > 0;
+    row->GetVertex(0, &p);
+    row->Unload();
+    auto* sketch = new KyPointSketch(view, clipper);
+    if (has) sketch->AddPoint(p);
+    return sketch;
+  } else if (mode != kKyContentPolyline && mode != kKyContentPolygon) {
     return nullptr;
   }
-  // Seam: points (0) and the shapes (3 to 5) get their sketches here once
-  // those sketches are built.
   KyPathSketch* sketch = NewPathSketch(kind, view, clipper);
   if (!sketch) return nullptr;
   if (!LoadSketchParts(record, mode, sketch)) {

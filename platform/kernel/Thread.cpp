@@ -91,9 +91,17 @@ class Thread final : public KernelObject {
 using ky::kernel::KernelObject;
 using ky::kernel::Thread;
 
+namespace {
+std::atomic<int> g_nFailingThreadCreations{0};
+}  // namespace
+
+void KyFailNextThreadCreations(int count) { g_nFailingThreadCreations = count > 0 ? count : 0; }
+
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, std::size_t, LPTHREAD_START_ROUTINE start, LPVOID parameter,
                     DWORD flags, DWORD* threadId) {
   if (attributes || !start) return nullptr;
+  for (int n = g_nFailingThreadCreations.load(); n > 0;)
+    if (g_nFailingThreadCreations.compare_exchange_weak(n, n - 1)) return nullptr;
   auto* thread = new (std::nothrow) Thread(start, parameter);
   if (!thread) return nullptr;
   if (!(flags & CREATE_SUSPENDED) && thread->Resume() == static_cast<DWORD>(-1)) {

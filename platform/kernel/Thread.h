@@ -18,6 +18,10 @@ constexpr int THREAD_PRIORITY_NORMAL = 0;
 // unique in the process. Returns null when the thread cannot be made.
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, std::size_t stackSize, LPTHREAD_START_ROUTINE start,
                     LPVOID parameter, DWORD flags, DWORD* threadId);
+
+// Fault injection for tests: the next count calls of CreateThread fail as if
+// the system had no thread to give (0 ends it). Any thread may set it.
+void KyFailNextThreadCreations(int count);
 // Starts a suspended thread. Returns the suspend count before the call: 1
 // when it was suspended, 0 when it already ran; (DWORD)-1 on failure.
 DWORD ResumeThread(HANDLE thread);

@@ -14,6 +14,8 @@
 #include "core/view/KyViewTransform.h"
 #include "engine/access/AccessControl.h"
 #include "engine/access/KyConnectionRequest.h"
+#include "engine/labels/KyLabel.h"
+#include "engine/labels/LabelControl.h"
 #include "engine/layers/LayerControl.h"
 #include "engine/messages/KyControlMessages.h"
 #include "engine/messages/KyNameBlock.h"
@@ -347,6 +349,9 @@ TEST_F(MapControlLifetimeTest, AWindowMadeAgainRestartsTheWorkers) {
   ASSERT_TRUE(UpdateAndWait());
   KyFloatBox before;
   pControl_->GetRendererControl()->GetMapExtent(&before);
+  LabelControl* labels = pControl_->GetRendererControl()->GetLabelControl();
+  ASSERT_NE(labels, nullptr);
+  labels->AddLabel(new KyLabel(pControl_->GetLayerControl()->FindLayer("parcels"), "{ID}", labels->GetRectList()));
 
   CComPtr<IOleObject> ole;
   ASSERT_EQ(host_.QueryControl(&ole), S_OK);
@@ -370,6 +375,14 @@ TEST_F(MapControlLifetimeTest, AWindowMadeAgainRestartsTheWorkers) {
   ASSERT_TRUE(AddShapeLayer("more", WriteSquares(dir, "more", 2)));
   ASSERT_TRUE(UpdateAndWait());
   EXPECT_TRUE(WaitForPresent());
+
+  // The labels belong to the map, not the window: the new renderer keeps
+  // them, and the layer list still removes them with their layer.
+  EXPECT_EQ(pControl_->GetRendererControl()->GetLabelControl(), labels);
+  ASSERT_NE(labels->GetLabel("parcels", "{ID}"), nullptr);
+  pControl_->GetLayerControl()->RemoveLayer("parcels");
+  EXPECT_EQ(labels->GetLabelCount(), 0u);
+  ASSERT_TRUE(UpdateAndWait());
 }
 
 }  // namespace

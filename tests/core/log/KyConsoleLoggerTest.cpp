@@ -107,6 +107,25 @@ TEST_F(KyConsoleLoggerTest, TimingTextAndItsColourThresholds) {
   }
 }
 
+// A section inside the timed one (the label pass inside a redraw) keeps its
+// own start, so the outer result still counts from the outer start.
+TEST_F(KyConsoleLoggerTest, SectionsInsideTheTimedOneLeaveItsStartAlone) {
+  logger_.Enable(true);
+  g_now = 1000;
+  logger_.PerformanceTest(true, false);
+  g_now = 1500;
+  const std::int64_t inner = logger_.StartSection(true);
+  g_now = 1750;
+  EXPECT_DOUBLE_EQ(logger_.EndSection(inner, true), 0.25);
+  const std::int64_t abandoned = logger_.StartSection(false);  // an aborted pass never ends its section
+  (void)abandoned;
+  g_now = 4000;
+  EXPECT_DOUBLE_EQ(logger_.PerformanceTest(false, true), 3.0);
+  EXPECT_EQ(Output(), std::string(kGrey) + "Performance Test Start...\n" + kGrey + "Performance Test Result : " +
+                          kGreen + "0.250 " + kGrey + "seconds.\n" + kGrey + "Performance Test Result : " + kRed +
+                          "3.000 " + kGrey + "seconds.\n");
+}
+
 TEST_F(KyConsoleLoggerTest, ThreadsWritingAtOnceGiveWholeLinesInTheirOwnColours) {
   logger_.Enable(true);
   constexpr int kLines = 10000;

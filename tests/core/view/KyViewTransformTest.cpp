@@ -221,9 +221,11 @@ TEST(KyViewTransform, ZoomToRect) {
       {"flat rect zooms by width", 0, 50, 100, 50, 12.5, 12.5, 87.5, 87.5},
       // taller: the height spans the window (600 px = 200 units)
       {"tall rect zooms by height", 0, 0, 50, 200, -75, 0, 125, 200},
-      // 100 x 90 units: the width spans 800 px, so 75 units show vertically and
-      // the box's top and bottom fall outside the window.
-      {"wide rect spans the width", 0, 90, 100, 0, 12.5, 7.5, 87.5, 82.5},
+      // 100 x 90 units, wider than tall but narrower than the window's shape:
+      // the height fills the window first, so all of the box shows.
+      {"wide rect narrower than the window", 0, 90, 100, 0, 5, 0, 95, 90},
+      // 200 x 90 units, wider than the window's shape: the width spans it.
+      {"rect wider than the window", 0, 90, 200, 0, 25, -30, 175, 120},
   };
   for (const Case& c : cases) {
     KyViewTransform v = MakeView(800, 600, 0, 0, 1000, 1000);
@@ -233,11 +235,13 @@ TEST(KyViewTransform, ZoomToRect) {
     EXPECT_NEAR(v.dMaxX_, c.maxx, 1e-9) << c.name;
     EXPECT_NEAR(v.dMaxY_, c.maxy, 1e-9) << c.name;
   }
+  // The whole 100 x 90 box is on screen, centred, with the window's shape.
   KyViewTransform v = MakeView(800, 600, 0, 0, 1000, 1000);
   v.ZoomToRect(0, 90, 100, 0);
-  EXPECT_NEAR(v.ScreenToWorldX(0), 0, 1e-9);
-  EXPECT_NEAR(v.ScreenToWorldX(800), 100, 1e-9);
-  EXPECT_LT(v.ScreenToWorldY(0), 90);  // as specified: the rect is cut
+  EXPECT_NEAR(v.ScreenToWorldY(0), 90, 1e-9);
+  EXPECT_NEAR(v.ScreenToWorldY(600), 0, 1e-9);
+  EXPECT_NEAR(v.ScreenToWorldX(0), -10, 1e-9);
+  EXPECT_NEAR(v.ScreenToWorldX(800), 110, 1e-9);
 }
 
 // A first layer of one point, or of points on one line, sets a box without

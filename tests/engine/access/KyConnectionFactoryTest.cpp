@@ -29,8 +29,8 @@ const char* KindName(KyConnectionKind kind) {
 // yet. A reference needs the layer list, which these cases do not give.
 bool IsBuilt(KyConnectionKind kind) {
   return kind == kKyConnectionShapefile || kind == kKyConnectionVectorFile || kind == kKyConnectionGraphic ||
-         kind == kKyConnectionChart || kind == kKyConnectionImage ||
-         kind == kKyConnectionGrid;
+         kind == kKyConnectionChart || kind == kKyConnectionImage || kind == kKyConnectionGrid ||
+         kind == kKyConnectionRasterPyramid || kind == kKyConnectionTileServer;
 }
 
 KyAccessKind AccessKindOf(KyConnectionKind kind) {
@@ -43,6 +43,9 @@ KyAccessKind AccessKindOf(KyConnectionKind kind) {
       return kKyAccessGrid;
     case kKyConnectionImage:
       return kKyAccessImage;
+    case kKyConnectionRasterPyramid:
+    case kKyConnectionTileServer:
+      return kKyAccessTiledRaster;
     default:
       return kKyAccessVector;
   }

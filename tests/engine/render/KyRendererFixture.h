@@ -155,7 +155,7 @@ class RendererFixture : public ::testing::Test {
     ASSERT_NE(hWnd_, nullptr);
     hDC_ = GetDC(hWnd_);
     renderer_.Init(hWnd_, &layers_, nullptr, &sketch_, nullptr, hDC_);
-    renderer_.SetLabelControl(&labels_);
+    renderer_.SetLabelPass(&labels_);
     layers_.SetRendererControl(&renderer_);
     ASSERT_TRUE(renderer_.StartThread());
     renderer_.Resize(kWidth, kHeight);

@@ -13,6 +13,7 @@
 #include "core/graphic/KyRectangleGraphicElement.h"
 #include "core/resource/KyShapeResource.h"
 #include "core/view/KyViewTransform.h"
+#include "engine/render/KyIdleRequest.h"
 #include "engine/render/RendererControl.h"
 #include "engine/resources/ResourceControl.h"
 #include "engine/symbols/KyEngineElementStyle.h"
@@ -21,6 +22,7 @@
 #include "engine/render/ScaleBarControl.h"
 #include "engine/render/ViewHistoryControl.h"
 #include "tests/engine/render/KyRendererFixture.h"
+#include "platform/kernel/Thread.h"
 #include "tests/support/KyImageFile.h"
 
 using namespace kytest;
@@ -328,7 +330,9 @@ TEST_F(Renderer, ViewOperations) {
   KyFloatBox box{-10, -10, 10, 10};
   renderer_.ZoomToBox(&box);
   renderer_.GetMapExtent(&extent);
-  EXPECT_NEAR(extent.xmax - extent.xmin, 20, 1e-3);  // a square: its width spans the window
+  // A square in a window wider than tall: its height spans the window, so all of it shows.
+  EXPECT_NEAR(extent.ymax - extent.ymin, 20, 1e-3);
+  EXPECT_NEAR(extent.xmax - extent.xmin, 20.0 * kWidth / kHeight, 1e-3);
 }
 
 TEST_F(Renderer, AFullExtentWithoutLayersKeepsTheView) {
@@ -428,3 +432,41 @@ TEST_F(Renderer, ResourceMarkersDrawWithTheRenderersDrawerUntilRemoved) {
 }
 
 }  // namespace
+
+// A redraw aborted by a waiter that keeps the flag raised (a layer queued
+// during the draw) still shows its picture; a stop that is done lets idle
+// presents go on.
+TEST_F(Renderer, AnAbortedRedrawReachesTheWindowAndAFinishedStopLetsPresentsGoOn) {
+  AddTwoLayers();
+  labels_.HoldAt("B", /*waitForAbort=*/true);
+  renderer_.Redraw();
+  ASSERT_TRUE(PumpUntil([&] { return labels_.Reached(); }));
+  renderer_.WaitForIdle(true);
+  EXPECT_TRUE(renderer_.IsAbortRaised());
+  ASSERT_TRUE(PumpUntil([&] { return Completions() == 1; }));
+  // No idle present runs while the flag is up: what the window shows came
+  // with the aborted redraw itself.
+  EXPECT_TRUE(PumpUntil([&] { return WindowPixel(kAx, kAy) == kRed; }, 400));
+
+  const COLORREF frame = WindowPixel(0, 0);
+  renderer_.EndStop();
+  EXPECT_FALSE(renderer_.IsAbortRaised());
+  renderer_.SetOutlineColor(kGreen);  // reaches the window only through a present
+  EXPECT_TRUE(PumpUntil([&] { return WindowPixel(0, 0) != frame; }, 2000));
+}
+
+TEST(RendererWithoutThread, EveryWaitEndsWhenTheThreadCannotStart) {
+  RendererControl renderer;
+  KyFailNextThreadCreations(1);
+  EXPECT_FALSE(renderer.StartThread());
+  // None of these may hang: there is no thread to wait for.
+  auto waits = std::async(std::launch::async, [&] {
+    renderer.WaitForIdle(true);
+    renderer.WaitForIdle(false);
+    renderer.AddRequest(new KyIdleRequest(&renderer));  // kept for a later start
+    return true;
+  });
+  ASSERT_EQ(waits.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_TRUE(waits.get());
+  renderer.StopThread();
+}

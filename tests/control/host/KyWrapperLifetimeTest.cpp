@@ -1,0 +1,103 @@
+// Wrappers a host keeps after it released the control (garbage-collected
+// hosts release in any order): every member answers that the object is no
+// longer connected and touches nothing of the freed control.
+#include <type_traits>
+
+#include "platform/com/KyUtf.h"
+#include "tests/control/host/KyMapHostFixture.h"
+
+namespace kyhost {
+namespace {
+
+using KyWrapperLifetimeTest = KyMapHostTest;
+
+const Ring kSquare = {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}};
+
+// One property get with a real out-value; what came back is freed.
+template <class I, class Out>
+void ExpectRefused(I* itf, HRESULT (I::*getter)(Out*), const char16_t* name) {
+  Out out{};
+  const HRESULT hr = (itf->*getter)(&out);
+  EXPECT_TRUE(FAILED(hr)) << KyUtf16ToUtf8(name);
+  if constexpr (std::is_same_v<Out, BSTR>) {
+    SysFreeString(out);
+  } else if constexpr (std::is_pointer_v<Out>) {
+    EXPECT_EQ(out, nullptr) << KyUtf16ToUtf8(name);
+    if (out) out->Release();
+  } else if constexpr (std::is_same_v<Out, VARIANT>) {
+    VariantClear(&out);
+  }
+}
+
+template <class I>
+void ExpectEveryGetterRefused(I* itf) {
+  KyGettersOf<I>::ForEach([&](const char16_t* name, auto getter) { ExpectRefused(itf, getter, name); });
+}
+
+}  // namespace
+
+TEST_F(KyWrapperLifetimeTest, WrappersKeptAfterTheControlIsReleasedAnswerNotConnected) {
+  Host();
+  ASSERT_TRUE(AddLayer("square", WritePolygons(strTemp_ + "/square", {kSquare})));
+  CComPtr<ILayers> layers = GetLayers();
+  CComPtr<IShapeMapLayer> shape;
+  ASSERT_EQ(layers->GetLayerAsShapeMap(Text("square").Get(), &shape), S_OK);
+  ASSERT_NE(shape.Get(), nullptr);
+  CComPtr<IVisibility> visibility;
+  ASSERT_EQ(layers->GetVisibility(Text("square").Get(), &visibility), S_OK);
+  ASSERT_NE(visibility.Get(), nullptr);
+
+  Close();  // the control is gone; the wrappers stay
+
+  const Text name("square"), other("other"), path("/tmp/nowhere.shp");
+  VARIANT_BOOL b = VARIANT_TRUE;
+  LONG n = 7;
+  KyLayerTypeEnum type = KyShapeMapLayerType;
+  EXPECT_EQ(layers->AddShapeMapLayer(other.Get(), path.Get(), &b), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(b, VARIANT_FALSE);
+  EXPECT_EQ(layers->AddGraphicLayer(other.Get(), path.Get(), &b), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->AddChartLayer(other.Get(), path.Get(), &b), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->AddGridMapLayer(other.Get(), path.Get(), &b), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->AddImageMapLayer(other.Get(), path.Get(), &b), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->AddTileMapLayer(other.Get(), path.Get(), &b), CO_E_OBJNOTCONNECTED);
+  CComPtr<IShapeMapLayer> again;
+  EXPECT_EQ(layers->GetLayerAsShapeMap(name.Get(), &again), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(again.Get(), nullptr);
+  CComPtr<IGraphicLayer> graphic;
+  CComPtr<IChartLayer> chart;
+  CComPtr<IGridMapLayer> grid;
+  CComPtr<IImageMapLayer> image;
+  CComPtr<ITileMapLayer> tile;
+  EXPECT_EQ(layers->GetLayerAsGraphic(name.Get(), &graphic), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->GetLayerAsChart(name.Get(), &chart), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->GetLayerAsGridMap(name.Get(), &grid), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->GetLayerAsImageMap(name.Get(), &image), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->GetLayerAsTileMap(name.Get(), &tile), CO_E_OBJNOTCONNECTED);
+  KyTestBstr text;
+  EXPECT_EQ(layers->GetLayerName(0, text.Out()), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->GetConnectionString(name.Get(), text.Out()), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->RemoveLayer(name.Get()), CO_E_OBJNOTCONNECTED);
+  CComPtr<IVisibility> visibility2;
+  EXPECT_EQ(layers->GetVisibility(name.Get(), &visibility2), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->get_Count(&n), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(layers->IsLayerExist(name.Get(), &b), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->MoveLayer(name.Get(), other.Get(), VARIANT_TRUE), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->RemoveAllLayer(), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(layers->GetLayerType(name.Get(), &type), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(type, KyUnknownLayerType);
+
+  ExpectEveryGetterRefused(shape.Get());
+  ExpectEveryGetterRefused(visibility.Get());
+  VARIANT_BOOL flag = VARIANT_TRUE;
+  EXPECT_TRUE(FAILED(shape->IsReference(&flag)));
+  EXPECT_TRUE(FAILED(shape->SaveToEsriShpFile(path.Get(), &flag)));
+  EXPECT_EQ(flag, VARIANT_FALSE);
+  CComPtr<IMapThemeNone> none;
+  EXPECT_TRUE(FAILED(shape->SetNoneTheme(&none)));
+  EXPECT_EQ(none.Get(), nullptr);
+  EXPECT_TRUE(FAILED(visibility->put_MaxMapScale(10.0)));
+  EXPECT_TRUE(FAILED(visibility->put_InnerVisible(VARIANT_FALSE)));
+}
+
+}  // namespace kyhost
