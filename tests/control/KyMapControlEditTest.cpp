@@ -23,6 +23,7 @@
 #include "engine/sketch/KySketch.h"
 #include "tests/control/KyMapControlFixture.h"
 #include "tests/engine/support/KyShapefileFixture.h"
+#include "platform/window/KyWindowSurface.h"
 
 namespace kytest {
 namespace {
@@ -323,6 +324,27 @@ TEST_F(MapControlEditTest, AVertexDraggedNearAnotherLayersPointSnapsOntoItAndThe
   EXPECT_EQ(PartOf(0), (Ring{{15, 20}, {0, 10}, {10, 10}, {10, 0}, {15, 20}}));
   Edit()->Undo();
   EXPECT_EQ(PartOf(0), Square(0));
+}
+
+TEST_F(MapControlEditTest, TheSnapCrossIsRedOnAVertexAndBlueOnAnEdgeFramedInWhite) {
+  ASSERT_TRUE(Edit()->AddSnapLayer(Layer("poles")));
+  ASSERT_TRUE(Edit()->AddSnapLayer(Layer("parcels")));
+  Edit()->SetVertexSnapEnable("parcels", false);
+  Edit()->SetEdgeSnapEnable("parcels", true);
+  auto surface = KyGetWindowSurface(hControl_);
+  struct Case {
+    const char* what;
+    double hoverX, hoverY, snapX, snapY;
+    COLORREF inner;
+  } cases[] = {{"vertex of a pole", 15.5, 19.75, 15, 20, 0x0000FF}, {"top edge of a parcel", 5, 10.5, 5, 10, 0xFF0000}};
+  for (const Case& c : cases) {
+    At(WM_MOUSEMOVE, c.hoverX, c.hoverY);
+    const POINT p = Pixel(c.snapX, c.snapY);
+    EXPECT_TRUE(PumpUntil([&] { return surface->GetPixel(p.x + 5, p.y) == c.inner; }, 3000)) << c.what;
+    EXPECT_EQ(surface->GetPixel(p.x, p.y + 5), c.inner) << c.what;
+    EXPECT_EQ(surface->GetPixel(p.x + 5, p.y + 1), 0xFFFFFFu) << c.what << ": the white frame";
+    EXPECT_EQ(surface->GetPixel(p.x - 1, p.y - 7), 0xFFFFFFu) << c.what;
+  }
 }
 
 TEST_F(MapControlEditTest, TheSavedShapefileHoldsTheEdits) {
