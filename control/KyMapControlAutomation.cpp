@@ -16,6 +16,7 @@
 #include "control/automation/KyAutomation.h"
 #include "control/automation/Labels.h"
 #include "control/automation/Layers.h"
+#include "control/automation/Resources.h"
 #include "control/automation/ValueList.h"
 #include "core/geometry/KyClipper.h"
 #include "core/surface/KyDrawingSurface.h"
@@ -73,7 +74,11 @@ HRESULT KyMapControl::get_Constants(IConstants** pVal) {
   return KyGuard([&] { return KyHandOut<Constants>(pVal); });
 }
 
-HRESULT KyMapControl::get_Resources(IResources** pVal) { return NoManagerYet(pVal); }
+HRESULT KyMapControl::get_Resources(IResources** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Resources>(pVal, [&](Resources& r) { r.SetResourcesOwner(tie_, pResourceControl_.get()); });
+  });
+}
 HRESULT KyMapControl::get_Labels(ILabels** pVal) {
   return KyGuard([&] {
     return KyHandOut<Labels>(pVal, [&](Labels& labels) {

@@ -21,9 +21,9 @@
 #include "engine/layers/LayerControl.h"
 #include "engine/render/RendererControl.h"
 #include "engine/sketch/KySketch.h"
+#include "platform/window/KyWindowSurface.h"
 #include "tests/control/KyMapControlFixture.h"
 #include "tests/engine/support/KyShapefileFixture.h"
-#include "platform/window/KyWindowSurface.h"
 
 namespace kytest {
 namespace {
@@ -39,8 +39,8 @@ class MapControlEditTest : public MapControlTest {
     ASSERT_TRUE(WriteShapefile(parcels_, SHPT_POLYGON, {{"NAME", FTString, 12, 0}},
                                {{{Square(0)}, {"west"}}, {{Square(20)}, {"middle"}}, {{Square(40)}, {"east"}}}));
     const std::string poles = dir_.Path() + "/poles";
-    ASSERT_TRUE(WriteShapefile(poles, SHPT_POINT, {{"ID", FTInteger, 4, 0}},
-                               {{{{{15, 20}}}, {"1"}}, {{{{35, 20}}}, {"2"}}}));
+    ASSERT_TRUE(
+        WriteShapefile(poles, SHPT_POINT, {{"ID", FTInteger, 4, 0}}, {{{{{15, 20}}}, {"1"}}, {{{{35, 20}}}, {"2"}}}));
     Host();
     PumpPastResize();
     ASSERT_TRUE(AddShapeLayer("parcels", parcels_ + ".shp"));
