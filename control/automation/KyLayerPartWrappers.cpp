@@ -44,6 +44,18 @@ HRESULT KyWrapPointSymbol(std::function<KySymbolSet*()> find, KyRendererGate* re
   return KyHandOut<PointSymbol>(ppSymbol, [&](PointSymbol& s) { s.AttachBorrowedModel(std::move(find), renderer); });
 }
 
+HRESULT KyWrapFillSymbol(KyFillSymbol* symbol, IFillSymbol** ppSymbol) {
+  return KyWrapFillSymbol(std::function<KyFillSymbol*()>([symbol] { return symbol; }), ppSymbol);
+}
+
+HRESULT KyWrapLineSymbol(KyLineSymbol* symbol, ILineSymbol** ppSymbol) {
+  return KyWrapLineSymbol(std::function<KyLineSymbol*()>([symbol] { return symbol; }), ppSymbol);
+}
+
+HRESULT KyWrapPointSymbol(KySymbolSet* set, IPointSymbol** ppSymbol) {
+  return KyWrapPointSymbol(std::function<KySymbolSet*()>([set] { return set; }), nullptr, ppSymbol);
+}
+
 bool KyCanWrapThemes() { return true; }
 
 namespace {

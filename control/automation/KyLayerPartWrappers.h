@@ -28,6 +28,11 @@ HRESULT KyWrapLineSymbol(std::function<KyLineSymbol*()> find, ILineSymbol** ppSy
 // The point-symbol object works on the whole symbol set; renderer (may be
 // null) is stopped before the point symbol is replaced.
 HRESULT KyWrapPointSymbol(std::function<KySymbolSet*()> find, KyRendererGate* renderer, IPointSymbol** ppSymbol);
+// The same on a symbol the caller keeps alive for as long as the object may
+// be used (no finding again).
+HRESULT KyWrapFillSymbol(KyFillSymbol* symbol, IFillSymbol** ppSymbol);
+HRESULT KyWrapLineSymbol(KyLineSymbol* symbol, ILineSymbol** ppSymbol);
+HRESULT KyWrapPointSymbol(KySymbolSet* set, IPointSymbol** ppSymbol);
 
 bool KyCanWrapThemes();
 // The wrapper of the layer's theme's class (by its type), as its interface

@@ -3,9 +3,9 @@
 // client makes owns a new default set; one a layer hands out works on the
 // layer's default set, found again at every call.
 //
-// SetImage and SetShape need the resource manager behind an IResources
-// object; until the Resources class is built no IResources is one of ours,
-// so both answer VARIANT_FALSE and leave the point symbol as it was.
+// SetImage and SetShape take the resource manager behind a Resources object
+// of ours (a null or foreign one, a missing name or a resource of the other
+// kind: VARIANT_FALSE, the point symbol as it was).
 #pragma once
 
 #include "control/KyMapLibServer.h"
@@ -38,6 +38,10 @@ class PointSymbol : public CComObjectRoot, public KyDispatchImpl<IPointSymbol>, 
   HRESULT SetShape(BSTR ResourceName, IResources* ResourceMan, VARIANT_BOOL* pVal) override;
 
  private:
+  // The point symbol make gives (null: no such resource) in place of the set's.
+  template <class Make>
+  HRESULT Replace(IResources* resources, VARIANT_BOOL* pVal, Make make);
+
   KySymbolModel<KySymbolSet> model_;
   KyRendererGate* pRenderer_ = nullptr;  // not owned
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/control/host/KyMapHostFixture.h"
+#include "tests/support/KyImageFile.h"
 
 namespace kyhost {
 
@@ -174,6 +175,43 @@ TEST_F(KySymbolsHostTest, ALayerStyledAndThemedShowsEachClassInItsColour) {
   EXPECT_EQ(own->get_Color(&colour), CO_E_OBJNOTCONNECTED);
   EXPECT_EQ(colour, 0u);
   EXPECT_EQ(range->AddRange(30, 40, nullptr, nullptr, nullptr, &added), CO_E_OBJNOTCONNECTED);
+}
+
+TEST_F(KySymbolsHostTest, PointSymbolsTakeImageAndShapeResources) {
+  Host();
+  ASSERT_TRUE(AddLayer("wells", WritePoints(strTemp_ + "/wells", {{1, 1}, {5, 5}})));
+  CComPtr<IShapeMapLayer> layer;
+  ASSERT_EQ(GetLayers()->GetLayerAsShapeMap(Text("wells").Get(), &layer), S_OK);
+  CComPtr<IPointSymbol> point;
+  ASSERT_EQ(layer->get_PointSymbol(&point), S_OK);
+  ASSERT_EQ(point->put_Size(9), S_OK);
+  LONG size = 0;
+  ASSERT_EQ(point->get_Size(&size), S_OK);
+  EXPECT_EQ(size, 9);
+
+  CComPtr<IResources> resources;
+  ASSERT_EQ(map_->get_Resources(&resources), S_OK);
+  const std::string png = strTemp_ + "/marker.png";
+  KyRgbaImage marker;
+  marker.width = marker.height = 4;
+  marker.bgra.assign(4 * 4 * 4, 0x80);
+  ASSERT_TRUE(KyWritePng(png, marker));
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(resources->AddImageResource(Text("marker").Get(), Text(png).Get(), &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+
+  ASSERT_EQ(point->SetShape(Text("marker").Get(), resources, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_FALSE) << "an image resource is no shape";
+  ASSERT_EQ(point->SetImage(Text("missing").Get(), resources, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_FALSE);
+  ASSERT_EQ(point->SetImage(Text("marker").Get(), nullptr, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_FALSE);
+  ASSERT_EQ(point->SetImage(Text("marker").Get(), resources, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  KyTestBstr name;
+  ASSERT_EQ(point->get_ImageName(name.Out()), S_OK);
+  EXPECT_EQ(name.Text(), u"marker");
+  ASSERT_TRUE(UpdateAndWait());  // the layer draws with the image symbol now
 }
 
 TEST_F(KySymbolsHostTest, ThemesChangedWhileARedrawRuns) {
