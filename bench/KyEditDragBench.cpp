@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/KyBenchFixtures.h"
 #include "core/data/KyShapeRow.h"
 #include "core/data/shape/KyShpFileMapAccess.h"
 #include "core/types/KyObjectSet.h"
@@ -24,8 +25,6 @@
 #include "engine/render/RendererControl.h"
 #include "engine/sketch/KySketch.h"
 #include "platform/window/WinUser.h"
-
-#include "bench/KyBenchFixtures.h"
 
 namespace {
 
@@ -61,7 +60,8 @@ class EditMap {
       return RegisterClassA(&wc) != 0;
     }();
     (void)registered;
-    hWnd_ = CreateWindowExA(0, "KyEditDragBench", "bench", 0, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
+    hWnd_ =
+        CreateWindowExA(0, "KyEditDragBench", "bench", 0, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);
     hDC_ = GetDC(hWnd_);
     renderer_.Init(hWnd_, &layers_, nullptr, &edit_, nullptr, hDC_);
     layers_.SetRendererControl(&renderer_);
@@ -174,8 +174,7 @@ void BM_UndoRedo(benchmark::State& state) {
   map.Edit().Undo();
   const KyPoint2D undone = map.Vertex0();
   map.Edit().Redo();
-  if (std::abs(moved.x - undone.x - 20) > 1e-6 || std::abs(map.Vertex0().x - moved.x) > 1e-6 ||
-      !map.Edit().GetSketch())
+  if (std::abs(moved.x - undone.x - 20) > 1e-6 || std::abs(map.Vertex0().x - moved.x) > 1e-6 || !map.Edit().GetSketch())
     return state.SkipWithError("undo and redo did not restore the vertex");
   for (auto _ : state) {
     map.Edit().Undo();

@@ -14,7 +14,9 @@
 #include "control/automation/Coordinate.h"
 #include "control/automation/Extent.h"
 #include "control/automation/KyAutomation.h"
+#include "control/automation/Labels.h"
 #include "control/automation/Layers.h"
+#include "control/automation/Resources.h"
 #include "control/automation/ValueList.h"
 #include "core/geometry/KyClipper.h"
 #include "core/surface/KyDrawingSurface.h"
@@ -28,7 +30,7 @@
 
 namespace {
 
-// Seam: a getter whose manager is not built yet (resources, labels, legends,
+// Seam: a getter whose manager is not built yet (resources, legends,
 // editing, extensions) hands out nothing until that manager exists.
 template <class I>
 HRESULT NoManagerYet(I** pVal) {
@@ -72,8 +74,18 @@ HRESULT KyMapControl::get_Constants(IConstants** pVal) {
   return KyGuard([&] { return KyHandOut<Constants>(pVal); });
 }
 
-HRESULT KyMapControl::get_Resources(IResources** pVal) { return NoManagerYet(pVal); }
-HRESULT KyMapControl::get_Labels(ILabels** pVal) { return NoManagerYet(pVal); }
+HRESULT KyMapControl::get_Resources(IResources** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Resources>(pVal, [&](Resources& r) { r.SetResourcesOwner(tie_, pResourceControl_.get()); });
+  });
+}
+HRESULT KyMapControl::get_Labels(ILabels** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Labels>(pVal, [&](Labels& labels) {
+      labels.SetLabelsOwner(pRendererControl_->GetLabelControl(), pRendererControl_.get());
+    });
+  });
+}
 HRESULT KyMapControl::get_Edit(IEdit** pVal) { return NoManagerYet(pVal); }
 HRESULT KyMapControl::get_Legends(ILegends** pVal) { return NoManagerYet(pVal); }
 HRESULT KyMapControl::get_Extensions(IExtensions** pVal) { return NoManagerYet(pVal); }

@@ -12,6 +12,7 @@
 #include "control/automation/ValueList.h"
 #include "core/util/KyPathUtil.h"
 #include "core/util/KyTextUtil.h"
+#include "platform/kernel/CodePage.h"
 
 namespace {
 
@@ -72,22 +73,26 @@ bool EsriShpFileHandler::CreateShapefile(const std::string& fileName, LONG shape
   const int type = ShapelibType(shapeType);
   if (!type || fileName.empty()) return false;
   const std::string base = GetPathWithoutExtension(fileName);
-  const std::string shp = base + ".shp", shx = base + ".shx", dbf = base + ".dbf";
+  const std::string shp = base + ".shp", shx = base + ".shx", dbf = base + ".dbf", cpg = base + ".cpg";
   // An existing shapefile is never overwritten (nor its index).
-  if (FileExists(shp) || FileExists(dbf) || FileExists(shx)) return false;
+  if (FileExists(shp) || FileExists(dbf) || FileExists(shx) || (define && FileExists(cpg))) return false;
   const auto fail = [&] {
     // A half-made shapefile would block a retry under the same name.
     CloseFiles();
     ::unlink(shp.c_str());
     ::unlink(shx.c_str());
-    if (define) ::unlink(dbf.c_str());
+    if (define) {
+      ::unlink(dbf.c_str());
+      ::unlink(cpg.c_str());
+    }
     return false;
   };
   hShp_ = SHPCreate(shp.c_str(), type);
   if (!hShp_) return fail();
   nShpType_ = type;
   if (!define) return true;
-  hDbf_ = DBFCreate(dbf.c_str());
+  // The values are engine text: the ".cpg" names its code page.
+  hDbf_ = DBFCreateEx(dbf.c_str(), KyGetEngineCodeset());
   if (!hDbf_) return fail();
   for (const FieldSetDefine::Column& c : define->GetColumns()) {
     DBFFieldType fieldType;

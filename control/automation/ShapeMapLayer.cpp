@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -30,8 +31,10 @@
 
 namespace {
 
-// The files of a shapefile in the order they are moved into place.
-const char* const kShapefileParts[] = {".shp", ".dbf", ".shx"};
+// The files of a shapefile in the order they are moved into place; the
+// ".cpg" names the code page of the table's text.
+const char* const kShapefileParts[] = {".shp", ".dbf", ".shx", ".cpg"};
+constexpr int kPartCount = static_cast<int>(std::size(kShapefileParts));
 
 bool PathExists(const std::string& path) {
   struct stat st;
@@ -59,10 +62,10 @@ std::string TemporaryBesides(const std::string& base) {
 bool ReplaceShapefile(const std::string& temp, const std::string& base) {
   const std::string backup = temp + ".old";
   enum Kept { kNone, kLinked, kRenamed };
-  Kept kept[3] = {kNone, kNone, kNone};
-  bool moved[3] = {false, false, false};
+  Kept kept[kPartCount] = {};
+  bool moved[kPartCount] = {};
   bool ok = true;
-  for (int i = 0; i < 3 && ok; ++i) {
+  for (int i = 0; i < kPartCount && ok; ++i) {
     const std::string target = base + kShapefileParts[i];
     const std::string old = backup + kShapefileParts[i];
     if (PathExists(target)) {
@@ -75,7 +78,7 @@ bool ReplaceShapefile(const std::string& temp, const std::string& base) {
     }
     if (ok) moved[i] = ok = std::rename((temp + kShapefileParts[i]).c_str(), target.c_str()) == 0;
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kPartCount; ++i) {
     const std::string target = base + kShapefileParts[i];
     const std::string old = backup + kShapefileParts[i];
     if (!ok && (moved[i] || kept[i] == kRenamed)) {

@@ -9,7 +9,16 @@ void Visiblility::AttachLayer(const KyLayerRef& layer, RendererControl* renderer
   pRendererControl_ = renderer;
 }
 
+void Visiblility::AttachLabel(const KyLabelRef& label, RendererControl* renderer) {
+  label_ = label;
+  pRendererControl_ = renderer;
+}
+
 KyVisibility* Visiblility::Find() const {
+  if (label_.GetLabelControl()) {
+    KyLabel* label = label_.Get();
+    return label ? &label->GetVisibility() : nullptr;
+  }
   KyLayer* layer = layer_.Get();
   return layer ? &layer->GetVisibility() : nullptr;
 }

@@ -1,12 +1,14 @@
-// Visiblility (so spelled; interface IVisibility): a layer's scale-range
-// switch, handed out by ILayers::GetVisibility, edited in place. Visible asks
-// the switch about the renderer's current map scale. Like the layer wrappers
-// it finds its layer again at every call, so one kept after the layer was
-// removed answers CO_E_OBJNOTCONNECTED, as does one a client made itself.
+// Visiblility (so spelled; interface IVisibility): the scale-range switch of
+// a layer (handed out by ILayers::GetVisibility) or of a label (by
+// ILabel::Visibility), edited in place. Visible asks the switch about the
+// renderer's current map scale. Like the layer and label wrappers it finds
+// its owner again at every call, so one kept after the owner was removed
+// answers CO_E_OBJNOTCONNECTED, as does one a client made itself.
 #pragma once
 
 #include "control/KyMapLibServer.h"
 #include "control/automation/KyImplementation.h"
+#include "control/automation/KyLabelRef.h"
 #include "control/automation/KyLayerRef.h"
 #include "platform/com/ComObject.h"
 
@@ -19,6 +21,8 @@ class Visiblility : public CComObjectRoot, public KyDispatchImpl<IVisibility>, p
 
   // The switch of layer, and the renderer whose map scale Visible reads.
   void AttachLayer(const KyLayerRef& layer, RendererControl* renderer);
+  // The switch of label, likewise.
+  void AttachLabel(const KyLabelRef& label, RendererControl* renderer);
 
   // Puts store true only for VARIANT_TRUE; gets give VARIANT_TRUE for a set flag.
   HRESULT get_InnerVisible(VARIANT_BOOL* pVal) override;
@@ -42,5 +46,6 @@ class Visiblility : public CComObjectRoot, public KyDispatchImpl<IVisibility>, p
   HRESULT Put(Write write);
 
   KyLayerRef layer_;
+  KyLabelRef label_;  // attached instead of a layer for a label's switch
   RendererControl* pRendererControl_ = nullptr;  // not owned
 };

@@ -36,11 +36,13 @@ bool KyShapeRow::HitTest(double x, double y, const KyViewTransform& view, KyClip
   if (nShapeType_ != kKyContentPolyline && nShapeType_ != kKyContentPolygon) return false;
   // The box pre-test reaches as far as the band around a polyline does;
   // otherwise a horizontal or vertical line, whose box has no height or width,
-  // could only be hit exactly on it.
+  // could only be hit exactly on it. A line that collapses to one pixel is
+  // picked like a point, so the pre-test reaches as far as a point's square.
   double mx = 0, my = 0;
   if (nShapeType_ == kKyContentPolyline) {
-    mx = kKyPolylineBand * std::fabs(view.dWorldPerPixelX_);
-    my = kKyPolylineBand * std::fabs(view.dWorldPerPixelY_);
+    constexpr int reach = std::max(kKyPolylineBand, kKyPointTolerance);
+    mx = reach * std::fabs(view.dWorldPerPixelX_);
+    my = reach * std::fabs(view.dWorldPerPixelY_);
   }
   if (x < box_.xmin - mx || x > box_.xmax + mx || y < box_.ymin - my || y > box_.ymax + my) return false;
 
@@ -57,8 +59,13 @@ bool KyShapeRow::HitTest(double x, double y, const KyViewTransform& view, KyClip
       if (count > 0 && ring[count - 1].x == pt.x && ring[count - 1].y == pt.y) continue;
       ring[count++] = pt;
     }
-    const bool hit = nShapeType_ == kKyContentPolyline ? PointNearPolyline(ring, count, sx, sy)
-                                                       : PointInPolygon(ring, count, sx, sy);
+    bool hit;
+    if (nShapeType_ != kKyContentPolyline)
+      hit = PointInPolygon(ring, count, sx, sy);
+    else if (count == 1)  // the whole part lies in one pixel at this scale
+      hit = PointNearPoint(ring[0].x, ring[0].y, sx, sy, kKyPointTolerance);
+    else
+      hit = PointNearPolyline(ring, count, sx, sy);
     if (hit) return true;
   }
   return false;

@@ -1,5 +1,6 @@
 #include "engine/drawers/KyLayerDrawerSet.h"
 
+#include "engine/drawers/KyChartLayerDrawer.h"
 #include "engine/drawers/KyGraphicLayerDrawer.h"
 #include "engine/drawers/KyGridMapLayerDrawer.h"
 #include "engine/drawers/KyImageMapLayerDrawer.h"
@@ -13,7 +14,7 @@ KyLayerDrawerSet::KyLayerDrawerSet(KyClipper* pointBuffer, KyExtrusionDrawQueue*
   // The drawers of the other types come with their own kinds of layer.
   pGraphicDrawer_ = new KyGraphicLayerDrawer(pointBuffer);
   mapDrawers_.Add(pGraphicDrawer_);
-  mapDrawers_.Add(new KyUnbuiltLayerDrawer(pointBuffer, kKyLayerChart));
+  mapDrawers_.Add(new KyChartLayerDrawer(pointBuffer));
   mapDrawers_.Add(new KyGridMapLayerDrawer(pointBuffer));
   mapDrawers_.Add(new KyImageMapLayerDrawer(pointBuffer));
   mapDrawers_.Add(new KyTileMapLayerDrawer(pointBuffer));

@@ -537,9 +537,9 @@ bool EditControl::KeyDown(unsigned int key) {
           std::int32_t fid = 0;
           while (pSelection_->Next(&it, &fid)) {
             KyMapItem* record = set->Find(static_cast<std::uint32_t>(fid));
-            KySketch* sketch = record ? CreateSketchForRow(static_cast<int>(set->GetContentKind()), record, pView_,
-                                                           pClipper_.get())
-                                      : nullptr;
+            KySketch* sketch =
+                record ? CreateSketchForRow(static_cast<int>(set->GetContentKind()), record, pView_, pClipper_.get())
+                       : nullptr;
             composite->Add(new KyRemoveFeatureCommand(fid, sketch, true));
             if (shape) composite->Add(new KyRemoveAttributeRowCommand(fid));
           }

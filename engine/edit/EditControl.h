@@ -169,7 +169,7 @@ class EditControl : public KyMouseTool,
   KyViewTransform* pView_ = nullptr;
   std::unique_ptr<KyClipper> pClipper_;  // own scratch for hit tests and the sketch
   bool bAllowDeleteByKeyboard_ = true;
-  bool bSketchKeyEdit_ = false;  // the sketch took the last Delete: no box selection on the release
+  bool bSketchKeyEdit_ = false;   // the sketch took the last Delete: no box selection on the release
   bool bSketchFinished_ = false;  // SketchChanged finished a new row: the sketch goes after its call
   bool bRedrawAfterGuard_ = false;
 };

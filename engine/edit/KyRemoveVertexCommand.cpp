@@ -18,8 +18,7 @@ bool KyRemoveVertexCommand::Redo(KyLayer* layer) {
   if (KyEditTarget::IsShapeLayer(layer)) {
     KyShapeRow* row = KyEditTarget::FindEditableRow(layer, fid);
     if (!row || row->GetShapeType() == kKyContentPoint || !row->SetEdited(true)) return false;
-    if (!KyEditTarget::HasVertex(*row, part, index) || !KyEditTarget::DeleteRingVertex(row, part, index))
-      return false;
+    if (!KyEditTarget::HasVertex(*row, part, index) || !KyEditTarget::DeleteRingVertex(row, part, index)) return false;
     row->UpdateExtent();
     return true;
   }

@@ -5,7 +5,7 @@
 #include "core/types/KyFloatBox.h"
 
 struct KySelectedRow {
-  KyFloatBox bounds;      // map units
-  double anchorX = 0;     // the row's anchor point (its first vertex)
+  KyFloatBox bounds;   // map units
+  double anchorX = 0;  // the row's anchor point (its first vertex)
   double anchorY = 0;
 };

@@ -2,8 +2,6 @@
 // ownership the way GEOS does and hand it on in KyGeometry.
 #include "engine/geometry/KyGeometryFactory.h"
 
-#include <mutex>
-
 namespace {
 
 KyGeometryFactory* g_GeometryFactory = nullptr;
@@ -119,8 +117,11 @@ KyGeometry KyGeometryFactory::Clone(const GEOSGeometry* geometry) {
 }
 
 KyGeometryFactory* GetGeometryFactory() {
-  // Made once even when two apartments ask at the same time.
-  static std::once_flag once;
-  std::call_once(once, [] { g_GeometryFactory = new KyGeometryFactory(); });
-  return g_GeometryFactory;
+  // Made once even when two apartments ask at the same time. It goes only
+  // with the module (at exit, or when an unused module is unloaded, when no
+  // object of the module and so no geometry is left): a module loaded again
+  // would otherwise leave one context behind per load.
+  static KyGeometryFactory factory;
+  static KyGeometryFactory* const published = g_GeometryFactory = &factory;
+  return published;
 }

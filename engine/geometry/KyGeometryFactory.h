@@ -1,6 +1,6 @@
 // The one geometry factory of the process on GEOS's stable C interface: one
 // GEOS context (floating precision, SRID -1 on every geometry it builds),
-// made on first use and never freed. Geometries are held by KyGeometry,
+// made on first use and kept as long as the module is loaded. Geometries are held by KyGeometry,
 // which gives them back to the factory's context when it goes.
 //
 // GEOS refuses what it cannot build (a line of one point, an open ring) by a

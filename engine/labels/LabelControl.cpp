@@ -56,6 +56,10 @@ KyLabel* LabelControl::GetLabel(const std::string& layerName, const std::string&
   return nullptr;
 }
 
+bool LabelControl::Contains(const KyLabel* label) const {
+  return label && std::find(lstLabels_.begin(), lstLabels_.end(), label) != lstLabels_.end();
+}
+
 bool LabelControl::IsLayerLabelVisible(const std::string& layerName, double scale) {
   // Any label, not only the first: a source that sends rows only with a
   // query that asked for them would leave a visible later label empty.

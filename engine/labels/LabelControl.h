@@ -48,6 +48,8 @@ class LabelControl final : public KyLabelPass, public KyLayerLabelStore {
   // expression exactly (case too); null when none.
   KyLabel* GetLabel(const std::string& layerName, const std::string& expression) const;
   std::size_t GetLabelCount() const { return lstLabels_.size(); }
+  // Whether label is listed (compared by address, never followed).
+  bool Contains(const KyLabel* label) const;
 
   // Whether any label of the layer is visible at the scale: the layer is
   // then queried with its attributes.

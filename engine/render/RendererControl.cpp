@@ -58,7 +58,9 @@ void LogWhite(const char* text) { LogLine(text, true, true, true); }
 
 }  // namespace
 
-RendererControl::RendererControl() = default;
+// The label manager exists from the start, so that a host's Labels object
+// works before the control is activated; Init gives it the layer list.
+RendererControl::RendererControl() : pLabelControl_(new LabelControl()) {}
 
 RendererControl::~RendererControl() {
   delete pScaleBar_;
@@ -93,7 +95,6 @@ void RendererControl::Init(HWND hWnd, LayerControl* layers, ResourceControl* res
   pScreenSurface_ = new KyDrawingSurface(false);
   pExtrusionQueue_ = new KyExtrusionDrawQueue();
   pLayerDrawerSet_ = new KyLayerDrawerSet(pPointBuffer_, pExtrusionQueue_);
-  if (!pLabelControl_) pLabelControl_ = new LabelControl();
   pLabelControl_->SetLayerControl(layers);
   pLabelControl_->SetRendererGate(this);
   if (!pLabelPass_) pLabelPass_ = pLabelControl_;
@@ -103,7 +104,9 @@ void RendererControl::Init(HWND hWnd, LayerControl* layers, ResourceControl* res
 void RendererControl::SetLabelPass(KyLabelPass* pass) { pLabelPass_ = pass ? pass : pLabelControl_; }
 
 void RendererControl::TakeLabelControl(RendererControl& old) {
-  if (pLabelControl_ || &old == this) return;
+  if (&old == this || !old.pLabelControl_) return;
+  if (pLabelPass_ == pLabelControl_) pLabelPass_ = nullptr;
+  delete pLabelControl_;  // its own, still empty
   pLabelControl_ = old.pLabelControl_;
   old.pLabelControl_ = nullptr;
   if (old.pLabelPass_ == pLabelControl_) old.pLabelPass_ = nullptr;

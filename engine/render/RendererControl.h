@@ -60,9 +60,8 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   // Stores the collaborators (none owned; edit and legends may be null until
   // those managers exist) and makes the clipper, the view (screen and extent
   // 0, 0, 10, 10), the two 24-bit images without pixels, their surfaces, the
-  // drawer set, the label manager (unless one was taken over from an earlier
-  // renderer; it gets the layer list) and the scale bar (pixels per inch
-  // from hdc).
+  // drawer set and the scale bar (pixels per inch from hdc); the label
+  // manager, made with the renderer, gets the layer list.
   void Init(HWND hWnd, LayerControl* layers, ResourceControl* resources, KyEditOverlay* edit, KyLegendPass* legends,
             HDC hdc);
 
@@ -73,7 +72,8 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   // another is set here (null puts the manager back). Set while idle.
   void SetLabelPass(KyLabelPass* pass);
   // Takes over the label manager of a renderer made for an earlier window,
-  // labels and all, so they outlive the window. Before Init; both idle.
+  // labels and all, so they outlive the window; its own, empty one goes.
+  // Before Init; both idle.
   void TakeLabelControl(RendererControl& old);
 
   // Starts the rendering thread (stopping a running one first); false when
@@ -171,7 +171,7 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   void SetAutoRefresh(bool on) { bAutoRefresh_ = on; }
   KyLayerDrawerSet* GetLayerDrawerSet() const { return pLayerDrawerSet_; }
   KyLegendPass* GetLegendControl() const { return pLegendControl_; }
-  // Null before Init.
+  // Null only once another renderer took it over.
   LabelControl* GetLabelControl() const { return pLabelControl_; }
   ScaleBarControl* GetScaleBar() const { return pScaleBar_; }
   KyMemoryBitmap* GetMapBitmap() const { return pMapBitmap_; }

@@ -5,8 +5,7 @@
 #include "core/graphic/KyEllipseGraphicElement.h"
 #include "engine/sketch/KySketchFactory.h"
 
-KyEllipseSketch::KyEllipseSketch(KyViewTransform* view, KyClipper* clipper)
-    : KyCenterShapeSketch(4, view, clipper) {}
+KyEllipseSketch::KyEllipseSketch(KyViewTransform* view, KyClipper* clipper) : KyCenterShapeSketch(4, view, clipper) {}
 
 void KyEllipseSketch::UpdateShape(double x, double y) {
   fWidth_ = static_cast<float>(2 * std::abs(dDownX_ - x));

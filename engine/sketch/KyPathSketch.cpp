@@ -26,8 +26,7 @@ const Gdiplus::Point* AsPoints(const POINT* points) { return reinterpret_cast<co
 
 }  // namespace
 
-KyPathSketch::KyPathSketch(std::int32_t shapeType, KyViewTransform* view, KyClipper* clipper,
-                           std::uint32_t minVertices)
+KyPathSketch::KyPathSketch(std::int32_t shapeType, KyViewTransform* view, KyClipper* clipper, std::uint32_t minVertices)
     : KySketch(shapeType, view, clipper), KyMultiPartList(shapeType == 2), nMinVertices_(minVertices) {}
 
 KyPathSketch::KyPathSketch(const KyPathSketch& other)

@@ -48,10 +48,10 @@ class KyPathSketch : public KySketch, public KyMultiPartList {
   // After a command failed, the geometry goes back to what the record holds.
   void RestoreFromTarget();
 
-  std::uint32_t nMinVertices_;       // 2 polylines, 3 polygons: the fewest a part may keep
-  std::uint32_t nCurrentPart_ = 0;   // the part being drawn
-  KyPoint2D ptInserted_{0, 0};       // where the last ctrl-click inserted a vertex
-  std::uint32_t nPickedPart_ = 0;    // the picked vertex, or where one was inserted
+  std::uint32_t nMinVertices_;      // 2 polylines, 3 polygons: the fewest a part may keep
+  std::uint32_t nCurrentPart_ = 0;  // the part being drawn
+  KyPoint2D ptInserted_{0, 0};      // where the last ctrl-click inserted a vertex
+  std::uint32_t nPickedPart_ = 0;   // the picked vertex, or where one was inserted
   std::uint32_t nPickedVertex_ = 0;
-  KyPoint2D ptPicked_{0, 0};         // the picked vertex's position at the press
+  KyPoint2D ptPicked_{0, 0};  // the picked vertex's position at the press
 };

@@ -201,7 +201,8 @@ KyGraphicElement* KyPointSketch::CreateGraphicElement(std::uint32_t fid, KySymbo
 KyShpShapeRow* KyPointSketch::CreateShpShapeRow(std::uint32_t fid) {
   if (points_.size() != 1) return nullptr;
   double x = points_[0].x, y = points_[0].y;
-  SHPObject* shape = SHPCreateObject(SHPT_POINT, static_cast<int>(fid), 0, nullptr, nullptr, 1, &x, &y, nullptr, nullptr);
+  SHPObject* shape =
+      SHPCreateObject(SHPT_POINT, static_cast<int>(fid), 0, nullptr, nullptr, 1, &x, &y, nullptr, nullptr);
   return shape ? new KyShpShapeRow(fid, shape, kKyContentPoint) : nullptr;
 }
 

@@ -36,7 +36,7 @@ class KyPointSketch : public KySketch, public KyPointListPart {
   std::uint32_t GetPickedVertex() const { return nPickedVertex_; }
 
  private:
-  KyPoint2D ptInserted_{0, 0};     // the point added by the last ctrl-click
+  KyPoint2D ptInserted_{0, 0};  // the point added by the last ctrl-click
   std::uint32_t nPickedVertex_ = 0;
-  KyPoint2D ptPicked_{0, 0};       // the picked point's position at the press
+  KyPoint2D ptPicked_{0, 0};  // the picked point's position at the press
 };

@@ -4,8 +4,7 @@
 #include "core/graphic/KyPolylineGraphicElement.h"
 #include "engine/sketch/KySketchFactory.h"
 
-KyPolylineSketch::KyPolylineSketch(KyViewTransform* view, KyClipper* clipper)
-    : KyPathSketch(1, view, clipper, 2) {}
+KyPolylineSketch::KyPolylineSketch(KyViewTransform* view, KyClipper* clipper) : KyPathSketch(1, view, clipper, 2) {}
 
 KyGraphicElement* KyPolylineSketch::CreateGraphicElement(std::uint32_t fid, KySymbolSet* symbols) {
   auto* element = new KyPolylineGraphicElement(fid);

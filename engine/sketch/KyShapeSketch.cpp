@@ -90,8 +90,8 @@ bool KyShapeSketch::CommitEdit(KyEditHistory* history, KyLayer* layer) {
   const std::uint32_t fid = pEditTarget_->GetId();
   KyEditCommand* command = nullptr;
   if (nEditOp_ == kVertexDragged)
-    command = new KyMoveVertexCommand(fid, 0, static_cast<std::uint32_t>(nPickedHandle_), dUpX_ - dDownX_,
-                                      dUpY_ - dDownY_);
+    command =
+        new KyMoveVertexCommand(fid, 0, static_cast<std::uint32_t>(nPickedHandle_), dUpX_ - dDownX_, dUpY_ - dDownY_);
   else if (nEditOp_ == kShapeMoved)
     command = new KyMoveFeatureCommand(fid, dUpX_ - dDownX_, dUpY_ - dDownY_);
   else

@@ -120,17 +120,17 @@ class KySketch : public KyMouseTool, public KyKeyHandler {
   bool bVertexPicked_ = false;  // a vertex, point or resize handle was picked at the press
   bool bShapePicked_ = false;   // the whole shape was picked at the press
   std::int32_t nDownScreenX_ = 0, nDownScreenY_ = 0;
-  double dDownX_ = 0, dDownY_ = 0;      // the press, map units
-  double dCurX_ = 0, dCurY_ = 0;        // the press, then each move
-  double dMoveDX_ = 0, dMoveDY_ = 0;    // while dragging: the last move's distance
+  double dDownX_ = 0, dDownY_ = 0;    // the press, map units
+  double dCurX_ = 0, dCurY_ = 0;      // the press, then each move
+  double dMoveDX_ = 0, dMoveDY_ = 0;  // while dragging: the last move's distance
   std::int32_t nUpScreenX_ = 0, nUpScreenY_ = 0;
-  double dUpX_ = 0, dUpY_ = 0;          // the release, map units
+  double dUpX_ = 0, dUpY_ = 0;  // the release, map units
   std::int32_t nEditOp_ = kNothing;
-  std::int32_t nShapeType_;             // KyShapeTypeEnum: 0 point ... 5 rectangle
+  std::int32_t nShapeType_;  // KyShapeTypeEnum: 0 point ... 5 rectangle
   std::int32_t nState_ = kEmpty;
-  KyViewTransform* pView_;              // the renderer's view, not owned
-  KyClipper* pClipper_;                 // scratch buffers, not owned
-  KyMapItem* pEditTarget_ = nullptr;    // the record being edited, not owned; null for a new row
-  std::int32_t nTargetKind_ = 99;       // content kind of the edited record's set
-  KySketchListener* pListener_;         // not owned; may be null
+  KyViewTransform* pView_;            // the renderer's view, not owned
+  KyClipper* pClipper_;               // scratch buffers, not owned
+  KyMapItem* pEditTarget_ = nullptr;  // the record being edited, not owned; null for a new row
+  std::int32_t nTargetKind_ = 99;     // content kind of the edited record's set
+  KySketchListener* pListener_;       // not owned; may be null
 };

@@ -260,3 +260,37 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceCh
     return 0;
   }
 }
+
+bool KyConvertCodeset(const char* from, const char* to, std::string_view in, std::string& out) {
+  if (!from || !to) return false;
+  try {
+    iconv_t cd = Cache().Get(to, from);
+    if (!cd) return false;
+    std::string text;
+    text.reserve(in.size() * 2 + 8);
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char buf[1024];
+    while (srcLeft > 0) {
+      char* dst = buf;
+      std::size_t dstLeft = sizeof buf;
+      const std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+      text.append(buf, static_cast<std::size_t>(dst - buf));
+      if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+      // A byte that is not text of from (or a cut character at the end), or
+      // a character to lacks: one '?' for it, and on with the next byte.
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      text += '?';
+      ++src;
+      --srcLeft;
+    }
+    char* dst = buf;
+    std::size_t dstLeft = sizeof buf;
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);  // a stateful target's closing sequence
+    text.append(buf, static_cast<std::size_t>(dst - buf));
+    out = std::move(text);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/kernel/WinTypes.h"
 
@@ -40,3 +41,9 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceCh
 const char* KyGetEngineCodeset();
 // What the environment asks for now (for the first call above, and tests).
 std::string KyDetectEngineCodeset();
+
+// Converts in from the iconv codeset from to the codeset to (8-bit text to
+// 8-bit text). Bytes that are not text of from, and characters to lacks,
+// become one '?' each. False, out untouched, when iconv does not know the
+// pair.
+bool KyConvertCodeset(const char* from, const char* to, std::string_view in, std::string& out);

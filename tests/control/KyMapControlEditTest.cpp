@@ -21,6 +21,7 @@
 #include "engine/layers/LayerControl.h"
 #include "engine/render/RendererControl.h"
 #include "engine/sketch/KySketch.h"
+#include "platform/window/KyWindowSurface.h"
 #include "tests/control/KyMapControlFixture.h"
 #include "tests/engine/support/KyShapefileFixture.h"
 
@@ -38,8 +39,8 @@ class MapControlEditTest : public MapControlTest {
     ASSERT_TRUE(WriteShapefile(parcels_, SHPT_POLYGON, {{"NAME", FTString, 12, 0}},
                                {{{Square(0)}, {"west"}}, {{Square(20)}, {"middle"}}, {{Square(40)}, {"east"}}}));
     const std::string poles = dir_.Path() + "/poles";
-    ASSERT_TRUE(WriteShapefile(poles, SHPT_POINT, {{"ID", FTInteger, 4, 0}},
-                               {{{{{15, 20}}}, {"1"}}, {{{{35, 20}}}, {"2"}}}));
+    ASSERT_TRUE(
+        WriteShapefile(poles, SHPT_POINT, {{"ID", FTInteger, 4, 0}}, {{{{{15, 20}}}, {"1"}}, {{{{35, 20}}}, {"2"}}}));
     Host();
     PumpPastResize();
     ASSERT_TRUE(AddShapeLayer("parcels", parcels_ + ".shp"));
@@ -323,6 +324,27 @@ TEST_F(MapControlEditTest, AVertexDraggedNearAnotherLayersPointSnapsOntoItAndThe
   EXPECT_EQ(PartOf(0), (Ring{{15, 20}, {0, 10}, {10, 10}, {10, 0}, {15, 20}}));
   Edit()->Undo();
   EXPECT_EQ(PartOf(0), Square(0));
+}
+
+TEST_F(MapControlEditTest, TheSnapCrossIsRedOnAVertexAndBlueOnAnEdgeFramedInWhite) {
+  ASSERT_TRUE(Edit()->AddSnapLayer(Layer("poles")));
+  ASSERT_TRUE(Edit()->AddSnapLayer(Layer("parcels")));
+  Edit()->SetVertexSnapEnable("parcels", false);
+  Edit()->SetEdgeSnapEnable("parcels", true);
+  auto surface = KyGetWindowSurface(hControl_);
+  struct Case {
+    const char* what;
+    double hoverX, hoverY, snapX, snapY;
+    COLORREF inner;
+  } cases[] = {{"vertex of a pole", 15.5, 19.75, 15, 20, 0x0000FF}, {"top edge of a parcel", 5, 10.5, 5, 10, 0xFF0000}};
+  for (const Case& c : cases) {
+    At(WM_MOUSEMOVE, c.hoverX, c.hoverY);
+    const POINT p = Pixel(c.snapX, c.snapY);
+    EXPECT_TRUE(PumpUntil([&] { return surface->GetPixel(p.x + 5, p.y) == c.inner; }, 3000)) << c.what;
+    EXPECT_EQ(surface->GetPixel(p.x, p.y + 5), c.inner) << c.what;
+    EXPECT_EQ(surface->GetPixel(p.x + 5, p.y + 1), 0xFFFFFFu) << c.what << ": the white frame";
+    EXPECT_EQ(surface->GetPixel(p.x - 1, p.y - 7), 0xFFFFFFu) << c.what;
+  }
 }
 
 TEST_F(MapControlEditTest, TheSavedShapefileHoldsTheEdits) {

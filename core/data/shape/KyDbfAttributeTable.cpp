@@ -3,9 +3,11 @@
 #include <climits>
 #include <memory>
 
+#include "core/data/shape/KyDbfCodePage.h"
 #include "core/data/shape/KyShpFileHooks.h"
 #include "core/types/KyAttributeRowStore.h"
 #include "core/util/KyPathUtil.h"
+#include "platform/kernel/CodePage.h"
 
 namespace {
 
@@ -37,6 +39,13 @@ bool KyDbfAttributeTable::Open(const bool*) {
   hDbf_ = DBFOpenLL(path.c_str(), "rb", KyShpFileHooks::Get());
   if (!hDbf_) return false;
 
+  strCodeset_.clear();
+  const std::string codeset = KyDbfCodesetOf(DBFGetCodePage(hDbf_));
+  std::string probe;
+  if (!codeset.empty() && !KyIsSameCodeset(codeset, KyGetEngineCodeset()) &&
+      KyConvertCodeset(codeset.c_str(), KyGetEngineCodeset(), "", probe))
+    strCodeset_ = codeset;
+
   auto fields = std::make_unique<KyFieldSet>();
   fileFields_.clear();
   const int count = DBFGetFieldCount(hDbf_);
@@ -44,7 +53,7 @@ bool KyDbfAttributeTable::Open(const bool*) {
     char name[XBASE_FLDNAME_LEN_READ + 1] = {};
     int width = 0, decimals = 0;
     DBFFieldType type = DBFGetFieldInfo(hDbf_, i, name, &width, &decimals);
-    if (fields->AddField(std::make_unique<KyFieldDef>(FieldTypeOf(type, width, decimals), name, width, decimals)))
+    if (fields->AddField(std::make_unique<KyFieldDef>(FieldTypeOf(type, width, decimals), FromFile(name), width, decimals)))
       fileFields_.push_back(i);
   }
   const int records = DBFGetRecordCount(hDbf_);
@@ -63,9 +72,17 @@ bool KyDbfAttributeTable::LoadRow(std::uint32_t fid) {
                            ? DBFReadStringAttribute(hDbf_, static_cast<int>(fid), field)
                            : nullptr;
     if (!text) return false;
-    row->AddValue(text);
+    row->AddValue(FromFile(text));
   }
   return pRowStore_->AddRow(std::move(row));
+}
+
+std::string KyDbfAttributeTable::FromFile(const char* text) const {
+  bool ascii = true;  // every code page here keeps ASCII as it is
+  for (const char* p = text; *p && ascii; ++p) ascii = static_cast<unsigned char>(*p) < 0x80;
+  std::string out;
+  if (ascii || strCodeset_.empty() || !KyConvertCodeset(strCodeset_.c_str(), KyGetEngineCodeset(), text, out)) return text;
+  return out;
 }
 
 bool KyDbfAttributeTable::Close() {

@@ -1,6 +1,9 @@
 #include "core/data/shape/KyDbfWriter.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -10,6 +13,7 @@
 #include "core/types/KyFieldSet.h"
 #include "core/util/KyPathUtil.h"
 #include "core/util/KyTextUtil.h"
+#include "platform/kernel/CodePage.h"
 
 namespace {
 
@@ -39,6 +43,35 @@ bool IsNullNumber(const std::string& text) {
   return first == std::string::npos || text.find_first_not_of("* ", first) == std::string::npos;
 }
 
+// value in a number field width wide, right-aligned: the shortest text that
+// reads back as value, padded with zeros to the field's decimals, when that
+// fits; else rounded to as many decimals as the width leaves (a decimal field
+// is often declared with more digits than its width holds for large values).
+// False when even the integer part does not fit, or the value is not finite.
+bool FormatDecimal(double value, int width, int decimals, std::string& out) {
+  if (!std::isfinite(value) || width < 1) return false;
+  char buf[400];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  if (ec != std::errc()) return false;
+  std::string text(buf, end);
+  const auto dot = text.find('.');
+  const int integerLength = static_cast<int>(dot == std::string::npos ? text.size() : dot);
+  const int shortestDecimals = dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
+  const int room = std::max(0, std::min(decimals, width - integerLength - 1));
+  if (shortestDecimals <= room) {
+    if (room > 0 && shortestDecimals == 0) text += '.';
+    text.append(static_cast<std::size_t>(room - shortestDecimals), '0');
+  } else {
+    const auto rounded = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, room);
+    if (rounded.ec != std::errc()) return false;
+    text.assign(buf, rounded.ptr);
+  }
+  if (static_cast<int>(text.size()) > width) return false;
+  out.assign(static_cast<std::size_t>(width) - text.size(), ' ');
+  out += text;
+  return true;
+}
+
 // The leading integer of text as atoi reads it, in 64 bits (saturated).
 long long LeadingInteger(const std::string& text) { return std::strtoll(text.c_str(), nullptr, 10); }
 
@@ -47,8 +80,11 @@ long long LeadingInteger(const std::string& text) { return std::strtoll(text.c_s
 KyDbfWriter::KyDbfWriter(const std::string& path, const KyFieldSet& fields) {
   auto files = std::make_unique<KyStagedFiles>(GetPathWithoutExtension(path));
   files->Add(".dbf");
+  files->Add(".cpg");
   if (files->AnyTargetExists()) return;
-  DBFHandle h = DBFCreateLL((files->GetTempBase() + ".dbf").c_str(), "LDID/87", KyShpFileHooks::Get());
+  // The text is the engine's: the ".cpg" names its code page, and the header
+  // then claims none (language driver 0).
+  DBFHandle h = DBFCreateLL((files->GetTempBase() + ".dbf").c_str(), KyGetEngineCodeset(), KyShpFileHooks::Get());
   if (!h) return;
   for (std::int32_t i = 0; i < fields.GetFieldCount(); ++i) {
     const KyFieldDef* f = fields.GetField(i);
@@ -96,7 +132,9 @@ bool KyDbfWriter::WriteRow(const KyAttributeRow& row) {
       if (n < 0 || n > width) return false;
       ok = DBFWriteAttributeDirectly(hDbf_, record, i, buf);
     } else {
-      ok = DBFWriteDoubleAttribute(hDbf_, record, i, KyParseDouble(text.c_str()));
+      std::string formatted;
+      if (!FormatDecimal(KyParseDouble(text.c_str()), width, decimals, formatted)) return false;
+      ok = DBFWriteAttributeDirectly(hDbf_, record, i, formatted.data());
     }
     if (!ok) return false;
   }

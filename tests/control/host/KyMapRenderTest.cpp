@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "tests/control/host/KyMapHostFixture.h"
+#include "tests/core/data/tile/KyTileTestServer.h"
+#include "tests/core/data/tile/KyrFixtures.h"
 
 namespace kyhost {
 namespace {
@@ -85,6 +87,37 @@ TEST_F(KyMapRenderTest, DrawsAnImageLayer) {
   EXPECT_EQ(saved.bgra[centre], 0);
   EXPECT_EQ(saved.bgra[centre + 1], 255);
   EXPECT_EQ(saved.bgra[centre + 2], 0);
+}
+
+// A raster pyramid file and a tile server go through AddTileMapLayer; each
+// tile lands where it belongs (checked by its colour at the picture's centre).
+TEST_F(KyMapRenderTest, DrawsPyramidAndTileServerLayers) {
+  kytest::KyrSpec spec;
+  spec.originX = spec.originY = 0;
+  spec.pixelX = spec.pixelY = 1;
+  spec.width = spec.height = 64;  // 4 x 4 tiles of 16 pixels
+  const std::string pyramid = strTemp_ + "/p.kyr";
+  kytest::WriteKyr(pyramid, spec);
+  kytest::KyTileTestServer server({{16, 16, 0.5, 0, 0, 4, 4}});
+  struct Case {
+    std::string connection;
+    std::uint32_t centre;  // colour at the middle of the picture
+  };
+  // The picture's centre is map (32, 32): row 2, column 2 from the pyramid's
+  // north edge; row 2 (from the south) and column 2 on the server.
+  const Case cases[] = {{pyramid, kytest::TileColour(0, 1, 2)}, {server.Connection(), kytest::TileColour(0, 2, 2)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.connection);
+    const std::string out = strTemp_ + "/tiles.png";
+    const KyProcessResult r = Render({"--size", "200x200", "--out", out, c.connection});
+    ASSERT_EQ(r.nExitCode, 0) << r.strOutput;
+    KyRgbaImage saved;
+    ASSERT_TRUE(KyReadImage(out, &saved));
+    const std::size_t at = (97 * static_cast<std::size_t>(saved.width) + 103) * 4;
+    EXPECT_EQ(saved.bgra[at + 2], c.centre >> 16 & 0xFF);
+    EXPECT_EQ(saved.bgra[at + 1], c.centre >> 8 & 0xFF);
+    EXPECT_EQ(saved.bgra[at], c.centre & 0xFF);
+  }
 }
 
 TEST_F(KyMapRenderTest, SaysClearlyWhatWentWrong) {

@@ -5,6 +5,7 @@
 #include <shapefil.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,15 @@ std::string WriteShapes(const std::string& path, int type, const std::vector<Par
   SHPClose(shp);
   DBFClose(dbf);
   return path + ".shp";
+}
+
+// A value of the table in the engine's code page, converted as the component
+// converts it from the code page its ".cpg" names (this table has one).
+std::string InEngineCodePage(DBFHandle dbf, const char* text) {
+  std::string out = text;
+  const char* codePage = DBFGetCodePage(dbf);
+  if (codePage && std::strncmp(codePage, "LDID/", 5) != 0) KyConvertCodeset(codePage, KyGetEngineCodeset(), text, out);
+  return out;
 }
 
 // 8-bit text as the component converts it (the thread's ANSI code page:
@@ -103,7 +113,9 @@ class Tables {
     CComPtr<IShapeRow> row;
     EXPECT_EQ(shapes->GetRow(fid, &row), S_OK);
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    if (row) EXPECT_EQ(row->Load(&loaded), S_OK);
+    if (row) {
+      EXPECT_EQ(row->Load(&loaded), S_OK);
+    }
     EXPECT_EQ(loaded, VARIANT_TRUE);
     return row;
   }
@@ -159,7 +171,7 @@ TEST_F(KyTablesHostTest, EveryFeatureAndAttributeOfARealShapefileAsShapelibReads
     for (LONG f = 0; f < count; ++f) {
       KyTestBstr value;
       ASSERT_EQ(row->GetValueAsString(f, value.Out()), S_OK);
-      EXPECT_EQ(value.Text(), U16(Trimmed(DBFReadStringAttribute(dbf, r, f)))) << r << "/" << f;
+      EXPECT_EQ(value.Text(), U16(Trimmed(InEngineCodePage(dbf, DBFReadStringAttribute(dbf, r, f)).c_str()))) << r << "/" << f;
     }
     row->Unload();
   }

@@ -14,6 +14,7 @@
 #include "engine/drawers/KyShapeMapLayerDrawer.h"
 #include "engine/drawers/KyThemeRenderer.h"
 #include "engine/drawers/KyThemeRendererSet.h"
+#include "engine/drawers/KyUnbuiltLayerDrawer.h"
 #include "engine/layers/KyChartLayer.h"
 #include "engine/themes/KyMapTheme3D.h"
 #include "engine/themes/KyMapThemeEqual.h"
@@ -57,11 +58,13 @@ TEST(KyLayerDrawerSetTest, ShapeLayerDrawingIsLoggedAroundTheLayer) {
 }
 
 TEST(KyLayerDrawerSetTest, LayerTypeWithoutItsDrawerDrawsNothingAndSaysSoOnce) {
+  // Whichever types still lack their drawer: the stand-in itself.
   KyChartLayer charts("sales", nullptr);
   LogCapture log;
   DrawScene scene(40, 40);
-  scene.Draw(&charts);
-  scene.Draw(&charts);
+  KyUnbuiltLayerDrawer unbuilt(&scene.Clipper(), kKyLayerChart);
+  unbuilt.Draw(&charts, &scene.Canvas().S(), &scene.View(), &scene.Abort());
+  unbuilt.Draw(&charts, &scene.Canvas().S(), &scene.View(), &scene.Abort());
   EXPECT_EQ(log.Text(), "Layer(sales) not drawn: no drawer for layer type 3\n");
   EXPECT_FALSE(HasInk(scene));
 }

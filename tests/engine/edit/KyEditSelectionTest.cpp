@@ -29,8 +29,8 @@ TEST(EditSelection, HitsWithinFourPixelsStrictlyAndFollowsOffsets) {
   struct Case {
     double x, y;
     bool hit;
-  } cases[] = {{15, 15, true}, {20 + 1.95, 15, true}, {20 + 2.0, 15, false}, {15, 10 - 1.95, true},
-               {15, 10 - 2.0, false}};
+  } cases[] = {
+      {15, 15, true}, {20 + 1.95, 15, true}, {20 + 2.0, 15, false}, {15, 10 - 1.95, true}, {15, 10 - 2.0, false}};
   for (const Case& c : cases) EXPECT_EQ(selection.HitTest(c.x, c.y, &view), c.hit) << c.x << ", " << c.y;
 
   selection.Offset(10, -5);

@@ -8,6 +8,7 @@
 #include <shapefil.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ class LabelScene {
     std::vector<Field> defs;
     for (const std::string& f : fields) defs.push_back({f, 'C', 40, 0});
     WriteDbf(base + ".dbf", defs, rows);
+    // The texts are UTF-8; shapelib's header claims language driver 87
+    // (read as ISO-8859-1), so the ".cpg" says what they are.
+    std::ofstream(base + ".cpg") << "UTF-8";
     layers_.push_back(OpenLayer(base, name));
     return layers_.back().get();
   }

@@ -36,10 +36,10 @@ class PolygonLayerFixture : public ::testing::Test {
 
   void SetUp() override {
     const std::string base = folder_.Path() + "/parcels";
-    ASSERT_TRUE(WriteShapefile(base, SHPT_POLYGON,
-                               {{"name", FTString, 16, 0}, {"area", FTDouble, 12, 3}, {"count", FTInteger, 6, 0}},
-                               {{{Square()}, {"first", "400.0", "1"}},
-                                {{{{50, 10}, {50, 40}, {80, 40}, {80, 10}, {50, 10}}, Island()}, {"second", "2.5", "2"}}}));
+    ASSERT_TRUE(WriteShapefile(
+        base, SHPT_POLYGON, {{"name", FTString, 16, 0}, {"area", FTDouble, 12, 3}, {"count", FTInteger, 6, 0}},
+        {{{Square()}, {"first", "400.0", "1"}},
+         {{{{50, 10}, {50, 40}, {80, 40}, {80, 10}, {50, 10}}, Island()}, {"second", "2.5", "2"}}}));
     auto access = OpenShapefile(base);
     ASSERT_TRUE(access);
     layer_ = std::make_unique<KyShapeMapLayer>("parcels", access.release());

@@ -37,8 +37,8 @@ class SketchDriver : public KySketchListener {
       return RegisterClassA(&wc) != 0;
     }();
     EXPECT_TRUE(once);
-    hWnd_ = CreateWindowExA(0, "KySketchDriver", "", 0, 0, 0, view->GetScreenWidth(), view->GetScreenHeight(),
-                            nullptr, nullptr, nullptr, this);
+    hWnd_ = CreateWindowExA(0, "KySketchDriver", "", 0, 0, 0, view->GetScreenWidth(), view->GetScreenHeight(), nullptr,
+                            nullptr, nullptr, this);
     SetFocus(hWnd_);
     DrainPending();
   }
@@ -66,7 +66,8 @@ class SketchDriver : public KySketchListener {
     if (pSketch_->HasEditTarget()) return pSketch_->CommitEdit(&history_, pLayer_);
     auto* add = new KyCompositeCommand();
     add->Add(new KyAddFeatureCommand(static_cast<std::int32_t>(nNewFid_), pSketch_.get()));
-    if (pLayer_->GetLayerType() == kKyLayerShape) add->Add(new KyAddAttributeRowCommand(static_cast<std::int32_t>(nNewFid_)));
+    if (pLayer_->GetLayerType() == kKyLayerShape)
+      add->Add(new KyAddAttributeRowCommand(static_cast<std::int32_t>(nNewFid_)));
     const bool ok = add->Redo(pLayer_);
     if (ok)
       history_.Push(add);

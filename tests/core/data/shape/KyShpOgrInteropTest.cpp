@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <sstream>
+#include <tuple>
 
 #include "core/data/shape/KyShpFileMapAccess.h"
 #include "core/data/shape/KyShpShapeRow.h"
@@ -182,6 +185,112 @@ TEST(KyShpOgrInterop, OgrinfoReadsOurExportsBack) {
       ASSERT_NE(wkt, std::string::npos);
       EXPECT_EQ(PointsOfWkt(blocks[i].substr(wkt)), e.points) << blocks[i];
       EXPECT_EQ(blocks[i].find("ERROR"), std::string::npos) << blocks[i];
+    }
+  }
+}
+
+namespace {
+
+// One feature as ogrinfo prints it: its fields in order (name, type, value)
+// and its geometry's vertices.
+struct OgrFeature {
+  std::vector<std::tuple<std::string, std::string, std::string>> fields;
+  PointSet points;
+};
+
+std::vector<OgrFeature> OgrFeatures(const std::string& shp) {
+  const std::string all = RunCommand("ogrinfo -al -q '" + shp + "' 2>&1");
+  std::vector<OgrFeature> features;
+  static const std::regex field(R"(^  ([^ ]+) \(([A-Za-z0-9]+)(?:\([0-9.]+\))?\) = (.*)$)");
+  std::istringstream in(all);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("OGRFeature(")) {
+      features.emplace_back();
+      continue;
+    }
+    if (features.empty()) continue;
+    std::smatch m;
+    if (std::regex_match(line, m, field))
+      features.back().fields.emplace_back(m[1].str(), m[2].str(), m[3].str());
+    else if (line.starts_with("  ") && line.find('(') != std::string::npos)
+      features.back().points = PointsOfWkt(line);
+  }
+  return features;
+}
+
+bool SameNumber(const std::string& a, const std::string& b) {
+  if (a == "(null)" || b == "(null)") return a == b;
+  const double x = std::stod(a), y = std::stod(b);
+  return x == y || std::fabs(x - y) <= 1e-9 * std::max(std::fabs(x), std::fabs(y));
+}
+
+// The shapefiles of the sample data, and any found installed on the machine.
+std::vector<std::string> RealShapefiles() {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const char* root : {KY_SOURCE_DIR "/data", "/usr/share"}) {
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             root, std::filesystem::directory_options::skip_permission_denied, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      std::string ext = it->path().extension().string();
+      std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+      if (ext == ".shp" && files.size() < 20) files.push_back(it->path().string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+// Every real shapefile reads with the same text as ogrinfo reads it, and its
+// export reads back in ogrinfo with the same features, values and text.
+TEST(KyShpOgrInterop, RealShapefilesReadAndExportLikeOgrinfo) {
+  if (!HaveGdal()) GTEST_SKIP() << "ogrinfo not installed";
+  const std::vector<std::string> files = RealShapefiles();
+  ASSERT_FALSE(files.empty());
+  for (const std::string& shp : files) {
+    SCOPED_TRACE(shp);
+    const std::vector<OgrFeature> ogr = OgrFeatures(shp);
+    KyShpFileMapAccess access(shp, nullptr);
+    ASSERT_TRUE(access.Connect(nullptr));
+    KyAttributeTable* table = access.GetAttributeTable();
+    const KyFieldSet* fields = table->GetRowStore()->GetFieldSet();
+    ASSERT_EQ(access.GetObjectSet()->GetCount(), ogr.size());
+    for (std::uint32_t id = 0; id < ogr.size(); ++id) {
+      ASSERT_TRUE(table->LoadRow(id));
+      const KyAttributeRow* row = table->GetRowStore()->FindRow(id);
+      ASSERT_EQ(static_cast<size_t>(fields->GetFieldCount()), ogr[id].fields.size()) << id;
+      for (int f = 0; f < fields->GetFieldCount(); ++f) {
+        const auto& [name, type, value] = ogr[id].fields[f];
+        EXPECT_EQ(fields->GetField(f)->GetName(), name);
+        if (type == "String") {
+          EXPECT_EQ(row->GetValueAsString(f), value) << id << " " << name;
+        } else if (value != "(null)") {
+          EXPECT_TRUE(SameNumber(row->GetValueAsString(f), value)) << id << " " << name << " " << value;
+        }
+      }
+    }
+
+    TempDir dir;
+    ASSERT_TRUE(access.ExportShapes(dir / "out.shp"));
+    ASSERT_TRUE(access.ExportAttributes(dir / "out.dbf"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "out.cpg"));
+    const std::vector<OgrFeature> back = OgrFeatures(dir / "out.shp");
+    ASSERT_EQ(back.size(), ogr.size());
+    for (size_t i = 0; i < ogr.size(); ++i) {
+      EXPECT_EQ(back[i].points, ogr[i].points) << i;
+      ASSERT_EQ(back[i].fields.size(), ogr[i].fields.size()) << i;
+      for (size_t f = 0; f < ogr[i].fields.size(); ++f) {
+        const auto& [name, type, value] = ogr[i].fields[f];
+        const auto& [backName, backType, backValue] = back[i].fields[f];
+        EXPECT_EQ(backName, name);
+        if (type == "String") {
+          EXPECT_EQ(backValue, value) << i << " " << name;
+        } else {
+          EXPECT_TRUE(SameNumber(backValue, value)) << i << " " << name << " " << value << " / " << backValue;
+        }
+      }
     }
   }
 }

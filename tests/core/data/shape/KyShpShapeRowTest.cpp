@@ -191,6 +191,24 @@ TEST(KyShpShapeRow, HitTestsInScreenPixels) {
   EXPECT_FALSE(poly.HitTest(75, 40, view, Scratch()));
 }
 
+// Lines that collapse to one pixel at this scale (a road 0.4 units long, a
+// line of three vertices 0.3 units apart) are picked like a point there.
+TEST(KyShpShapeRow, ALineOfOnePixelIsPickedLikeAPoint) {
+  const KyViewTransform view = UnitView();
+  KyShpShapeRow tiny = MakeRow(SHPT_ARC, {{{50.1, 50.1}, {50.3, 50.4}}});
+  KyShpShapeRow folded = MakeRow(SHPT_ARC, {{{20.1, 70.1}, {20.2, 70.3}, {20.4, 70.2}}});
+  const struct {
+    KyShpShapeRow* row;
+    double x, y;
+    bool hit;
+  } cases[] = {
+      {&tiny, 50, 50, true},     {&tiny, 56, 44.5, true},      {&tiny, 45, 55, true},  {&tiny, 57, 50, false},
+      {&tiny, 50, 42.5, false},  {&folded, 20, 70, true},    {&folded, 26, 76, true}, {&folded, 27, 70, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.row->HitTest(c.x, c.y, view, Scratch()), c.hit) << c.x << "," << c.y;
+}
+
 TEST(KyShpShapeRow, VertexAndEdgeHitTests) {
   const KyViewTransform view = UnitView();
   KyPoint2D out{};

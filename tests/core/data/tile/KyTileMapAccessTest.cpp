@@ -170,6 +170,10 @@ TEST(KyTileMapAccessTest, HeldTilesAreReusedPannedAndDroppedOnAnotherLevel) {
   EXPECT_EQ(server.TileRequests(), 4);
   EXPECT_EQ(Query(*a, v), 4);
   EXPECT_EQ(server.TileRequests(), 4) << "the same view again: nothing fetched";
+  v.Zoom(1.1);  // still the finest level, inside the held tiles
+  EXPECT_EQ(Query(*a, v), 4);
+  EXPECT_EQ(server.TileRequests(), 4) << "a zoom within the level: nothing fetched";
+  v.Zoom(1 / 1.1);
   v.Pan(-8, 0);  // one column east
   EXPECT_EQ(Query(*a, v), 4);
   EXPECT_EQ(server.TileRequests(), 6) << "only the new column";
