@@ -137,6 +137,23 @@ void BlendCoverage(std::uint8_t* dst, const std::uint8_t* coverage, int n, ARGB 
   }
 }
 
+// BlendCoverage for a coverage row that is mostly empty (a thin line across
+// its box), zeroing the row as it goes; empty runs of 8 are skipped whole.
+void BlendCoverageAndClear(std::uint8_t* dst, std::uint8_t* coverage, int n, ARGB colour) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, coverage + i, 8);
+    if (!word) continue;
+    BlendCoverage(dst + i * 3, coverage + i, 8, colour);
+    std::memset(coverage + i, 0, 8);
+  }
+  if (i < n) {
+    BlendCoverage(dst + i * 3, coverage + i, n - i, colour);
+    std::memset(coverage + i, 0, static_cast<size_t>(n - i));
+  }
+}
+
 // Runs draw over box of target (see the file comment). With a solid colour
 // and a 24-bit target, draw paints coverage (mask is true: it must paint
 // with the source it is given, opaque) which is then blended in the colour.
@@ -168,7 +185,7 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
     surface = cache.pMaskSurface;
     scratchStride = cache.nMaskWidth;
     cairo_surface_flush(surface);
-    for (int r = 0; r < bh; ++r) std::memset(cache.vecMask.data() + static_cast<size_t>(r) * scratchStride, 0, bw);
+    // The mask is all zero between calls: the blend clears what it reads.
     cairo_surface_mark_dirty_rectangle(surface, 0, 0, bw, bh);
     cairo_surface_set_device_offset(surface, -box.x0, -box.y0);
   } else if (!converted) {
@@ -231,11 +248,15 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
     cairo_destroy(cr);
   }
   cairo_surface_flush(surface);
-  if (ok && maskMode) {
-    pixelLock.lock();
-    for (int r = 0; r < bh; ++r)
-      BlendCoverage(target.Row(box.y0 + r) + box.x0 * 3, cache.vecMask.data() + static_cast<size_t>(r) * scratchStride,
-                    bw, *solid);
+  if (maskMode) {
+    if (ok) pixelLock.lock();
+    for (int r = 0; r < bh; ++r) {
+      std::uint8_t* coverage = cache.vecMask.data() + static_cast<size_t>(r) * scratchStride;
+      if (ok)
+        BlendCoverageAndClear(target.Row(box.y0 + r) + box.x0 * 3, coverage, bw, *solid);
+      else
+        std::memset(coverage, 0, static_cast<size_t>(bw));
+    }
   } else if (ok && converted) {
     for (int r = 0; r < bh; ++r)
       target.WritePremultiplied(box.x0, box.y0 + r, bw,

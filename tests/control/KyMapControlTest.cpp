@@ -204,6 +204,8 @@ TEST_F(MapControlLifetimeTest, ALayerAddedAtOnceGetsTheViewOfOneAddedLater) {
   auto drawn = [&](const char* when) {
     SCOPED_TRACE(when);
     Seen seen;
+    // A redraw the first size started ends before ours is asked for.
+    Pump(300);
     EXPECT_TRUE(UpdateAndWait());
     int w = 0, h = 0;
     pControl_->GetRendererControl()->GetImageSize(&w, &h);
@@ -228,7 +230,7 @@ TEST_F(MapControlLifetimeTest, ALayerAddedAtOnceGetsTheViewOfOneAddedLater) {
   pSink_ = sink;
   DWORD cookie = 0;
   ASSERT_EQ(host_.Advise(static_cast<IDispatch*>(sink), DIID__IKyMapControlEvents, &cookie), S_OK);
-  ASSERT_TRUE(PumpUntil([&] { return pControl_->GetLayerControl()->GetCount() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return pSink_->Count(Ev::OnLayerConnectionCompleted) == 1; }));
   const Seen queued = drawn("queued before activation");
 
   Host();
@@ -241,6 +243,7 @@ TEST_F(MapControlLifetimeTest, ALayerAddedAtOnceGetsTheViewOfOneAddedLater) {
   const Seen later = drawn("added a second later");
 
   for (const Seen* s : {&queued, &atOnce}) {
+    SCOPED_TRACE(s == &queued ? "queued before activation" : "added at once");
     EXPECT_FLOAT_EQ(s->box.xmin, later.box.xmin);
     EXPECT_FLOAT_EQ(s->box.xmax, later.box.xmax);
     EXPECT_FLOAT_EQ(s->box.ymin, later.box.ymin);
