@@ -23,6 +23,7 @@
 #include "core/view/KyViewTransform.h"
 #include "engine/layers/KyLayer.h"
 #include "engine/layers/LayerControl.h"
+#include "engine/legends/LegendControl.h"
 #include "engine/render/RendererControl.h"
 #include "engine/render/ViewHistoryControl.h"
 #include "platform/window/WinUser.h"
@@ -308,6 +309,7 @@ HRESULT KyMapControl::SetMapImageSize(LONG Width, LONG Height, VARIANT_BOOL* pVa
     if (pPreviewBitmap_ && pPreviewBitmap_->Resize(hDC_, Width, Height))
       pPreviewSurface_->AttachDc(pPreviewBitmap_->GetMemDC());
     pRendererControl_->Resize(Width, Height);
+    pLegendControl_->PlaceLegends(Width, Height);
     pRendererControl_->Redraw();
     *pVal = VARIANT_TRUE;
     return S_OK;
