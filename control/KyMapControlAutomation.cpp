@@ -12,10 +12,13 @@
 #include "control/KyMapControl.h"
 #include "control/automation/Constants.h"
 #include "control/automation/Coordinate.h"
+#include "control/automation/Edit.h"
+#include "control/automation/Extensions.h"
 #include "control/automation/Extent.h"
 #include "control/automation/KyAutomation.h"
 #include "control/automation/Labels.h"
 #include "control/automation/Layers.h"
+#include "control/automation/Resources.h"
 #include "control/automation/ValueList.h"
 #include "core/geometry/KyClipper.h"
 #include "core/surface/KyDrawingSurface.h"
@@ -74,7 +77,11 @@ HRESULT KyMapControl::get_Constants(IConstants** pVal) {
   return KyGuard([&] { return KyHandOut<Constants>(pVal); });
 }
 
-HRESULT KyMapControl::get_Resources(IResources** pVal) { return NoManagerYet(pVal); }
+HRESULT KyMapControl::get_Resources(IResources** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Resources>(pVal, [&](Resources& r) { r.SetResourcesOwner(tie_, pResourceControl_.get()); });
+  });
+}
 HRESULT KyMapControl::get_Labels(ILabels** pVal) {
   return KyGuard([&] {
     return KyHandOut<Labels>(pVal, [&](Labels& labels) {
@@ -82,9 +89,20 @@ HRESULT KyMapControl::get_Labels(ILabels** pVal) {
     });
   });
 }
-HRESULT KyMapControl::get_Edit(IEdit** pVal) { return NoManagerYet(pVal); }
+HRESULT KyMapControl::get_Edit(IEdit** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Edit>(pVal, [&](Edit& edit) {
+      edit.SetEditOwner(tie_, pEditControl_.get(), pLayerControl_.get(), pRendererControl_.get());
+    });
+  });
+}
 HRESULT KyMapControl::get_Legends(ILegends** pVal) { return NoManagerYet(pVal); }
-HRESULT KyMapControl::get_Extensions(IExtensions** pVal) { return NoManagerYet(pVal); }
+HRESULT KyMapControl::get_Extensions(IExtensions** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Extensions>(
+        pVal, [&](Extensions& extensions) { extensions.SetExtensionsOwner(tie_, pExtensionControl_.get()); });
+  });
+}
 
 // ------------------------------------------------------------ view
 

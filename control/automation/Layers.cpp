@@ -2,6 +2,7 @@
 #include "control/automation/Layers.h"
 
 #include "control/automation/KyAutomation.h"
+#include "control/automation/GraphicLayer.h"
 #include "control/automation/KyLayerRef.h"
 #include "control/automation/ShapeMapLayer.h"
 #include "control/automation/Visiblility.h"
@@ -99,10 +100,16 @@ HRESULT Layers::GetLayerAsShapeMap(BSTR LayerName, IShapeMapLayer** pVal) {
 // Seam: the wrappers of these kinds come with their own classes (graphic,
 // chart, grid, image and tile layer automation); until then no layer of any
 // name is handed out.
-HRESULT Layers::GetLayerAsGraphic(BSTR, IGraphicLayer** pVal) {
+HRESULT Layers::GetLayerAsGraphic(BSTR LayerName, IGraphicLayer** pVal) {
   if (!pVal) return E_POINTER;
   *pVal = nullptr;
-  return IsConnected() ? S_OK : CO_E_OBJNOTCONNECTED;
+  if (!IsConnected()) return CO_E_OBJNOTCONNECTED;
+  return KyGuard([&] {
+    KyLayer* layer = FindOfType(LayerName, kKyLayerGraphic);
+    if (!layer) return S_OK;
+    const KyLayerRef ref(tie_, pLayerControl_, layer);
+    return KyHandOut<GraphicLayer>(pVal, [&](GraphicLayer& w) { w.AttachLayer(ref, pRendererControl_); });
+  });
 }
 
 HRESULT Layers::GetLayerAsChart(BSTR, IChartLayer** pVal) {

@@ -23,7 +23,10 @@ class KyShapeMapAccess : public KyMapAccess {
   bool ExportShapes(const std::string& path);
   // Writes the attribute row of every live record, in the same order, to a new
   // ".dbf" named likewise; false as above, also when a row cannot be loaded,
-  // does not match the fields or holds a value its field cannot take.
+  // does not match the fields or holds a value its field cannot take. When
+  // the table's text was converted from another code page (it can take more
+  // bytes than it did in its file), a text field is written as wide as its
+  // longest value (at most 254 bytes) where that exceeds its declared width.
   bool ExportAttributes(const std::string& path);
 
  protected:

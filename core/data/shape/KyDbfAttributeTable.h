@@ -26,6 +26,8 @@ class KyDbfAttributeTable : public KyAttributeTable {
   bool LoadRow(std::uint32_t fid) override;
   // False when nothing was open. The field set and loaded rows stay.
   bool Close();
+  // Is the file's text converted to the engine's code page as it is read?
+  bool ConvertsText() const { return !strCodeset_.empty(); }
 
  private:
   // Text of the file in the engine's code page.

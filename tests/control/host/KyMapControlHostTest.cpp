@@ -109,10 +109,14 @@ TEST_F(KyMapControlHostTest, EmbedsByProgIdAndAnswersByName) {
     EXPECT_EQ(map->WaitForAllDrawing(), S_OK);
     KyPumpMessagesUntil([] { return false; }, 600);
 
-    // Getters whose manager is not built yet say so.
-    IResources* resources = nullptr;
-    EXPECT_EQ(map->get_Resources(&resources), E_NOTIMPL);
-    EXPECT_EQ(resources, nullptr);
+    // Each manager getter hands out a new wrapper.
+    CComPtr<IResources> resources, again;
+    EXPECT_EQ(map->get_Resources(&resources), S_OK);
+    EXPECT_EQ(map->get_Resources(&again), S_OK);
+    EXPECT_NE(resources.Get(), nullptr);
+    EXPECT_NE(resources.Get(), again.Get());
+    resources.Release();
+    again.Release();
     EXPECT_EQ(host.Close(), S_OK);
     EXPECT_FALSE(IsWindow(hControl));
   }

@@ -2,6 +2,8 @@
 // for the tests that go over every one.
 #pragma once
 
+#include <string>
+
 #include "control/KyMapLib.h"
 
 struct KyServedClass {
@@ -14,3 +16,9 @@ inline const KyServedClass kServedClasses[] = {
 #include "control/server/KyObjectMap.def"
 #undef KY_OBJECT_CLASS
 };
+
+// The classes registered under their class key only (no ProgIDs).
+inline bool KyIsWithoutProgId(const char* name) {
+  const std::string n = name;
+  return n == "TileMapLayer" || n == "ShapeResource";
+}

@@ -58,6 +58,17 @@ TEST_F(KyServerRegistrationTest, EveryServedClassIsRegisteredUnderItsProgIdsAndC
     SCOPED_TRACE(c.pszName);
     const std::string name = RegName(c.pszName);
     const std::string clsid = KyGuidToString(*c.pclsid);
+    const std::string key = "CLSID\\" + clsid;
+    if (KyIsWithoutProgId(c.pszName)) {
+      // A class key only, with its version; made by class id alone.
+      EXPECT_EQ(KyClassValue(root, key), name + " Class");
+      EXPECT_FALSE(KyHasClassKey(root, "KyMap." + name));
+      EXPECT_EQ(KyClassValue(root, key + "\\InprocServer32"), module);
+      EXPECT_EQ(KyClassValue(root, key + "\\Version"), "1.0");
+      CComPtr<IDispatch> object;
+      EXPECT_EQ(object.CoCreateInstance(*c.pclsid), S_OK);
+      continue;
+    }
     for (const std::string& progId : {"KyMap." + name + ".1", "KyMap." + name}) {
       CLSID found = CLSID_NULL;
       EXPECT_EQ(CLSIDFromProgID(KyUtf8ToUtf16(progId).c_str(), &found), S_OK) << progId;
@@ -65,7 +76,6 @@ TEST_F(KyServerRegistrationTest, EveryServedClassIsRegisteredUnderItsProgIdsAndC
       EXPECT_EQ(KyClassValue(root, progId), name + " Class");
     }
     EXPECT_EQ(KyClassValue(root, "KyMap." + name + "\\CurVer"), "KyMap." + name + ".1");
-    const std::string key = "CLSID\\" + clsid;
     EXPECT_EQ(KyClassValue(root, key), name + " Class");
     EXPECT_EQ(KyClassValue(root, key + "\\ProgID"), "KyMap." + name + ".1");
     EXPECT_EQ(KyClassValue(root, key + "\\VersionIndependentProgID"), "KyMap." + name);
@@ -126,7 +136,10 @@ TEST_F(KyServerRegistrationTest, InstallForTheUserWritesOnlyTheUserRoot) {
   KyCollectKeys(machine, "", after);
   EXPECT_EQ(after, before);
   for (const KyServedClass& c : kServedClasses) {
-    EXPECT_EQ(KyClassValue(user, "KyMap." + RegName(c.pszName) + "\\CLSID"), KyGuidToString(*c.pclsid)) << c.pszName;
+    if (!KyIsWithoutProgId(c.pszName)) {
+      EXPECT_EQ(KyClassValue(user, "KyMap." + RegName(c.pszName) + "\\CLSID"), KyGuidToString(*c.pclsid))
+          << c.pszName;
+    }
     EXPECT_TRUE(KyHasClassKey(user, "CLSID\\" + KyGuidToString(*c.pclsid))) << c.pszName;
   }
   CComPtr<ICoordinate> coordinate;

@@ -16,6 +16,7 @@
 #include "core/data/shape/KyDbfAttributeTable.h"
 #include "core/data/shape/KyDbfCodePage.h"
 #include "core/data/shape/KyDbfWriter.h"
+#include "core/data/shape/KyShpFileMapAccess.h"
 #include "core/types/KyAttributeRow.h"
 #include "core/types/KyAttributeRowStore.h"
 #include "core/types/KyFieldSet.h"
@@ -29,9 +30,9 @@ namespace {
 // A table with one text field "NAME" holding the raw bytes of value, under
 // codePage as shapelib writes it ("LDID/n" in the header, anything else in
 // a ".cpg"; null for neither).
-void WriteNameTable(const std::string& path, const char* codePage, const std::string& value) {
+void WriteNameTable(const std::string& path, const char* codePage, const std::string& value, int width = 20) {
   DBFHandle h = codePage ? DBFCreateEx(path.c_str(), codePage) : DBFCreateEx(path.c_str(), "LDID/0");
-  DBFAddField(h, "NAME", FTString, 20, 0);
+  DBFAddField(h, "NAME", FTString, width, 0);
   DBFWriteAttributeDirectly(h, 0, 0, const_cast<char*>(value.c_str()));
   DBFClose(h);
 }
@@ -146,6 +147,24 @@ TEST(KyDbfText, NumbersWhoseIntegerPartDoesNotFitStillFail) {
     ASSERT_TRUE(writer.IsOpen());
     EXPECT_FALSE(writer.WriteRow(*Row(r))) << r[1] << " " << r[2] << " " << r[3];
   }
+}
+
+// A full ISO-8859-1 field: "Lomé" fills C(4) there and takes 5 bytes of
+// UTF-8, so the export widens the field rather than failing.
+TEST(KyDbfText, ExportWidensTextThatGrewInTheEnginesCodePage) {
+  TempDir dir;
+  WriteShp(dir / "t", SHPT_POINT, {{{{1, 2}}}});
+  WriteNameTable(dir / "t.dbf", "ISO-8859-1", "Lom\xE9", 4);
+  KyShpFileMapAccess access(dir / "t.shp", nullptr);
+  ASSERT_TRUE(access.Connect(nullptr));
+  ASSERT_TRUE(access.ExportAttributes(dir / "out.dbf"));
+  DBFHandle h = DBFOpen((dir / "out.dbf").c_str(), "rb");
+  ASSERT_NE(h, nullptr);
+  int width = 0;
+  DBFGetFieldInfo(h, 0, nullptr, &width, nullptr);
+  EXPECT_EQ(width, 5);
+  EXPECT_STREQ(DBFReadStringAttribute(h, 0, 0), "Lom\xC3\xA9");
+  DBFClose(h);
 }
 
 }  // namespace
