@@ -17,6 +17,7 @@
 #include "control/automation/Extent.h"
 #include "control/automation/KyAutomation.h"
 #include "control/automation/Labels.h"
+#include "control/automation/Legends.h"
 #include "control/automation/Layers.h"
 #include "control/automation/Resources.h"
 #include "control/automation/ValueList.h"
@@ -96,7 +97,13 @@ HRESULT KyMapControl::get_Edit(IEdit** pVal) {
     });
   });
 }
-HRESULT KyMapControl::get_Legends(ILegends** pVal) { return NoManagerYet(pVal); }
+HRESULT KyMapControl::get_Legends(ILegends** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Legends>(pVal, [&](Legends& legends) {
+      legends.SetLegendsOwner(tie_, pLegendControl_.get(), this);
+    });
+  });
+}
 HRESULT KyMapControl::get_Extensions(IExtensions** pVal) {
   return KyGuard([&] {
     return KyHandOut<Extensions>(

@@ -14,22 +14,22 @@ namespace Gdiplus {
 class Bitmap;
 }
 
-// Where a legend stands in the window.
-enum KyPositionTypeEnum : std::int32_t {
-  KyTopLeft = 0,
-  KyTopMiddle = 1,
-  KyTopRight = 2,
-  KyCenterLeft = 3,
-  KyCenterMiddle = 4,
-  KyCenterRight = 5,
-  KyBottomLeft = 6,
-  KyBottomMiddle = 7,
-  KyBottomRight = 8,
-  KyUnknown = 9,
-};
-
 class KyLegend : public KyLegendElement {
  public:
+  // Where a legend stands in the window (the automation's position codes).
+  enum Position : std::int32_t {
+    kTopLeft = 0,
+    kTopMiddle = 1,
+    kTopRight = 2,
+    kCenterLeft = 3,
+    kCenterMiddle = 4,
+    kCenterRight = 5,
+    kBottomLeft = 6,
+    kBottomMiddle = 7,
+    kBottomRight = 8,
+    kUnknownPosition = 9,
+  };
+
   explicit KyLegend(const std::string& name);
   ~KyLegend() override;
 
@@ -60,7 +60,7 @@ class KyLegend : public KyLegendElement {
 
  private:
   std::unique_ptr<Gdiplus::Bitmap> pCachedBitmap_;
-  std::int32_t nPosition_ = KyUnknown;
+  std::int32_t nPosition_ = kUnknownPosition;
   std::int32_t nDistance1_ = 10;  // from the top edge and from the right edge
   std::int32_t nDistance2_ = 10;  // from the left edge and from the bottom edge
   bool bVisible_ = true;

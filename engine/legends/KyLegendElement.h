@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class KyDrawingSurface;
@@ -46,6 +47,9 @@ class KyLegendElement {
   // Distributes space to the children after the layout.
   virtual void Arrange() = 0;
 
+  // Expires when the element is deleted: the automation objects of a tree a
+  // legend replaced learn from it that their element is gone.
+  std::weak_ptr<const bool> GetLife() const { return pLife_; }
   std::int32_t GetKind() const { return nKind_; }
   void SetName(const std::string& name) { strName_ = name; }
   const std::string& GetName() const { return strName_; }
@@ -85,4 +89,7 @@ class KyLegendElement {
   Margins margins_;
   bool bFullClientWidth_ = false;
   bool bFullClientHeight_ = false;
+
+ private:
+  std::shared_ptr<const bool> pLife_ = std::make_shared<const bool>(true);
 };

@@ -25,10 +25,10 @@ TEST(KyLegendTest, PlacedAtEachPosition) {
     int position, top, left;
   };
   // 500 x 400 window, legend 120 x 80, distances 10.
-  const Case cases[] = {{KyTopLeft, 10, 10},      {KyTopMiddle, 10, 190},    {KyTopRight, 10, 370},
-                        {KyCenterLeft, 160, 10},  {KyCenterMiddle, 160, 190}, {KyCenterRight, 160, 370},
-                        {KyBottomLeft, 310, 10},  {KyBottomMiddle, 310, 190}, {KyBottomRight, 310, 370},
-                        {KyUnknown, 0, 0}};
+  const Case cases[] = {{KyLegend::kTopLeft, 10, 10},      {KyLegend::kTopMiddle, 10, 190},    {KyLegend::kTopRight, 10, 370},
+                        {KyLegend::kCenterLeft, 160, 10},  {KyLegend::kCenterMiddle, 160, 190}, {KyLegend::kCenterRight, 160, 370},
+                        {KyLegend::kBottomLeft, 310, 10},  {KyLegend::kBottomMiddle, 310, 190}, {KyLegend::kBottomRight, 310, 370},
+                        {KyLegend::kUnknownPosition, 0, 0}};
   for (const Case& c : cases) {
     LegendControl legends;
     KyLegend* legend = SizedLegend("l", c.position, 120, 80);
@@ -140,7 +140,7 @@ TEST(KyLegendTest, EmptyContainersRefusalsAndEmptyLegends) {
   EXPECT_EQ(legends.GetCount(), 1u);
   EXPECT_EQ(legends.FindLegend("l"), legend);
   // Without content a legend takes no part and draws nothing.
-  legend->SetPositionType(KyBottomRight);
+  legend->SetPositionType(KyLegend::kBottomRight);
   legends.UpdateLegends(nullptr, 100, 100);
   EXPECT_EQ(legend->GetCachedBitmap(), nullptr);
   EXPECT_EQ(legend->GetBox().top, 0);
@@ -158,7 +158,7 @@ TEST(KyLegendTest, EmptyContainersRefusalsAndEmptyLegends) {
 // After a resize only the places change; sizes and pictures stay.
 TEST(KyLegendTest, PlaceLegendsMovesWithoutRendering) {
   LegendControl legends;
-  KyLegend* legend = SizedLegend("l", KyBottomRight, 40, 30);
+  KyLegend* legend = SizedLegend("l", KyLegend::kBottomRight, 40, 30);
   ASSERT_TRUE(legends.AddLegend(legend));
   legends.UpdateLegends(nullptr, 200, 100);
   Gdiplus::Bitmap* picture = legend->GetCachedBitmap();

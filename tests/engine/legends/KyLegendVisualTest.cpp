@@ -36,13 +36,13 @@ TEST(KyLegendVisualTest, EveryKindAtEveryPosition) {
   ChartLayer bubbles(MakeDefine<KyBubbleChartDefine>(0));
   bubbles->GetChartDefine()->SetChartSize(10, 40, 10, 40);
 
-  Place(legends, "text", KyTopLeft, Text("title", "Land use"));
+  Place(legends, "text", KyLegend::kTopLeft, Text("title", "Land use"));
 
   auto* boxes = new KyHorizontalLayoutLegendElement("boxes");
   boxes->AddLegendElement(Box("red", 14, 14, RGB(220, 60, 50)));
   boxes->AddLegendElement(Box("green", 14, 14, RGB(60, 170, 80)));
   boxes->AddLegendElement(Box("blue", 14, 14, RGB(50, 90, 220)));
-  Place(legends, "boxes", KyTopMiddle, boxes);
+  Place(legends, "boxes", KyLegend::kTopMiddle, boxes);
 
   auto* titled = new KyVerticalLayoutLegendElement("titled");
   titled->AddLegendElement(Text("title", "Roads"));
@@ -50,37 +50,37 @@ TEST(KyLegendVisualTest, EveryKindAtEveryPosition) {
   bar->SetLineWidth(2);
   titled->AddLegendElement(bar);
   titled->AddLegendElement(Text("note", "Paved and unpaved"));
-  Place(legends, "hbar", KyTopRight, titled);
+  Place(legends, "hbar", KyLegend::kTopRight, titled);
 
   auto* split = new KyHorizontalLayoutLegendElement("split");
   split->AddLegendElement(Text("left", "North"));
   split->AddLegendElement(new KyVerticalBarLegendElement("bar"));
   split->AddLegendElement(Text("right", "South"));
-  Place(legends, "vbar", KyCenterLeft, split);
+  Place(legends, "vbar", KyLegend::kCenterLeft, split);
 
   auto* pie = new KyPieChartLegendElement("pie");
   pie->SetWidth(170);
   pie->SetHeight(125);
   pie->SetChartLayer(pies.get());
-  Place(legends, "pie", KyCenterMiddle, pie);
+  Place(legends, "pie", KyLegend::kCenterMiddle, pie);
 
   auto* bubble = new KyBubbleChartLegendElement("bubble");
   bubble->SetWidth(80);
   bubble->SetHeight(70);
   bubble->SetChartLayer(bubbles.get());
-  Place(legends, "bubble", KyCenterRight, bubble);
+  Place(legends, "bubble", KyLegend::kCenterRight, bubble);
 
   auto* rows = new KyVerticalLayoutLegendElement("rows");
   rows->AddLegendElement(KeyRow("a", RGB(240, 200, 60), "Fields"));
   rows->AddLegendElement(KeyRow("b", RGB(90, 150, 70), "Forest"));
   rows->AddLegendElement(KeyRow("c", RGB(120, 170, 230), "Water"));
-  Place(legends, "rows", KyBottomLeft, rows);
+  Place(legends, "rows", KyLegend::kBottomLeft, rows);
 
   auto* pie3d = new KyPieChartLegendElement("pie3d");
   pie3d->SetWidth(170);
   pie3d->SetHeight(135);
   pie3d->SetChartLayer(pies3d.get());
-  Place(legends, "pie3d", KyBottomMiddle, pie3d);
+  Place(legends, "pie3d", KyLegend::kBottomMiddle, pie3d);
 
   auto* nested = new KyVerticalLayoutLegendElement("nested");
   nested->AddLegendElement(Text("title", "Zones"));
@@ -89,7 +89,7 @@ TEST(KyLegendVisualTest, EveryKindAtEveryPosition) {
   pair->AddLegendElement(KeyRow("x", RGB(200, 80, 160), "Core"));
   pair->AddLegendElement(KeyRow("y", RGB(250, 150, 60), "Edge"));
   nested->AddLegendElement(pair);
-  Place(legends, "nested", KyBottomRight, nested);
+  Place(legends, "nested", KyLegend::kBottomRight, nested);
 
   legends.UpdateLegends(&canvas.S(), canvas.Width(), canvas.Height());
   legends.DrawLegends(&canvas.S());
@@ -104,7 +104,7 @@ TEST(KyLegendVisualTest, ContentChangedAfterTheFirstUpdate) {
   auto* rows = new KyVerticalLayoutLegendElement("rows");
   auto* row = KeyRow("a", RGB(220, 60, 50), "Old");
   rows->AddLegendElement(row);
-  Place(legends, "changing", KyTopLeft, rows);
+  Place(legends, "changing", KyLegend::kTopLeft, rows);
   legends.UpdateLegends(&canvas.S(), canvas.Width(), canvas.Height());
   static_cast<KyTextLegendElement*>(row->FindChildByName("caption"))->SetText("A caption grown longer");
   static_cast<KySolidColorFillBoxLegendElement*>(row->FindChildByName("key"))->SetHeight(30);

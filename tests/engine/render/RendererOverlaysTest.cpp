@@ -92,7 +92,7 @@ TEST_F(RendererOverlays, BlocksAreDrawnBeforeTheirSourceIsRefilled) {
 TEST_F(RendererOverlays, PresentDrawsTheLegends) {
   AddTwoLayers();
   auto* legend = new KyLegend("legend");
-  legend->SetPositionType(KyTopLeft);
+  legend->SetPositionType(KyLegend::kTopLeft);
   auto* box = new KySolidColorFillBoxLegendElement("box");
   box->SetWidth(20);
   box->SetHeight(20);
@@ -104,7 +104,7 @@ TEST_F(RendererOverlays, PresentDrawsTheLegends) {
   renderer_.Present();
   EXPECT_EQ(WindowPixel(22, 22), kGreen);  // 10 from the edges, 2 of margins
   EXPECT_EQ(WindowPixel(kAx, kAy), kRed);
-  legend->SetPositionType(KyBottomRight);
+  legend->SetPositionType(KyLegend::kBottomRight);
   legends_.PlaceLegends(kWidth, kHeight);
   renderer_.Present();
   EXPECT_NE(WindowPixel(22, 22), kGreen);
