@@ -1,6 +1,7 @@
 #include "control/automation/KyLegendElementHold.h"
 
 #include "control/automation/BubbleChartLegendElement.h"
+#include "control/automation/ChartLayer.h"
 #include "control/automation/HorizontalBarLegendElement.h"
 #include "control/automation/HorizontalLayoutLegendElement.h"
 #include "control/automation/PieChartLegendElement.h"
@@ -47,6 +48,7 @@ bool KyAddLegendChild(KyLayoutLegendElement* layout, KyLegendElementHold* child)
   return true;
 }
 
-// Seam: chart-layer objects are built with the chart automation; until then
-// no object is recognised and a key is left unbound.
-KyChartLayer* KyChartLayerBehind(IChartLayer*) { return nullptr; }
+KyChartLayer* KyChartLayerBehind(IChartLayer* layer) {
+  ChartLayer* object = KyGetImplementation<ChartLayer>(layer);
+  return object ? object->GetLayer() : nullptr;
+}

@@ -150,4 +150,38 @@ TEST_F(KyLegendsHostTest, LegendsAreBuiltAndWhatIsRefused) {
   EXPECT_EQ(made->Update(), CO_E_OBJNOTCONNECTED);
 }
 
+// A pie key bound to a chart layer forgets it when the layer is removed:
+// the next update draws no key instead of reading a freed layer.
+TEST_F(KyLegendsHostTest, ChartKeysForgetARemovedLayer) {
+  Host();
+  CComPtr<ILayers> layers = GetLayers();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  const int before = pSink_->Count(Ev::OnLayerConnectionCompleted);
+  ASSERT_EQ(layers->AddChartLayer(Text("charts").Get(), Text("").Get(), &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  ASSERT_TRUE(PumpUntil([&] { return pSink_->Count(Ev::OnLayerConnectionCompleted) > before; }));
+  CComPtr<IChartLayer> layer;
+  ASSERT_EQ(layers->GetLayerAsChart(Text("charts").Get(), &layer), S_OK);
+  ASSERT_TRUE(layer);
+  auto define = Make<IPieChartDefine>(u"KyMap.PieChartDefine");
+  CComPtr<IChartDefine> common;
+  ASSERT_EQ(define->QueryInterface(IID_IChartDefine, reinterpret_cast<void**>(&common)), S_OK);
+  ASSERT_EQ(layer->SetChartDefine(common, &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+
+  auto key = Make<IPieChartLegendElement>(u"KyMap.PieChartLegendElement");
+  ASSERT_EQ(key->SetChartLayer(layer), S_OK);
+  ASSERT_EQ(key->put_Width(80), S_OK);
+  CComPtr<ILegends> legends = GetLegends();
+  ASSERT_EQ(legends->AddLegend(Text("pie").Get(), KyTopLeft, &ok), S_OK);
+  CComPtr<ILegend> legend;
+  ASSERT_EQ(legends->GetLegend(Text("pie").Get(), &legend), S_OK);
+  ASSERT_EQ(legend->SetLegendElement(AsElement(key)), S_OK);
+  ASSERT_EQ(legends->Update(), S_OK);
+  ASSERT_EQ(layers->RemoveLayer(Text("charts").Get()), S_OK);
+  ASSERT_EQ(legends->Update(), S_OK);
+  ASSERT_EQ(key->SetChartLayer(layer), S_OK);  // a wrapper of a removed layer binds nothing
+  ASSERT_EQ(legends->Update(), S_OK);
+}
+
 }  // namespace kyhost
