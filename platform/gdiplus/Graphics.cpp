@@ -572,6 +572,7 @@ Graphics::Graphics(Image* image) : pCache_(std::make_unique<KyGraphicsCache>()) 
 }
 
 Graphics::~Graphics() {
+  KyDamageDc(hdc_, nullptr);  // what was drawn on a window's DC reaches the display
   KyReleaseDc(hdc_);
   KyReleaseDc(hImageDc_);
 }
