@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace kytest {
@@ -19,9 +20,9 @@ class KyXClient {
   ~KyXClient() {
     if (conn_) xcb_disconnect(conn_);
   }
-  // Connects to the server DISPLAY names; false when it cannot.
-  bool Connect() {
-    conn_ = xcb_connect(nullptr, nullptr);
+  // Connects to the server named (null: the one DISPLAY names); false when it cannot.
+  bool Connect(const char* display = nullptr) {
+    conn_ = xcb_connect(display, nullptr);
     if (xcb_connection_has_error(conn_)) return false;
     root_ = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data->root;
     return true;
@@ -114,6 +115,23 @@ class KyXClient {
     e.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(conn_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
     Sync();
+  }
+  // The top-level window titled name, 0 for none.
+  xcb_window_t FindTopLevel(const char* name) const {
+    xcb_window_t found = 0;
+    auto* tree = xcb_query_tree_reply(conn_, xcb_query_tree(conn_, root_), nullptr);
+    if (!tree) return 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+      auto* p = xcb_get_property_reply(
+          conn_, xcb_get_property(conn_, 0, children[i], XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 256), nullptr);
+      if (p && std::string(static_cast<const char*>(xcb_get_property_value(p)),
+                           static_cast<std::size_t>(xcb_get_property_value_length(p))) == name)
+        found = children[i];
+      std::free(p);
+    }
+    std::free(tree);
+    return found;
   }
   void Sync() const { std::free(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr)); }
 
