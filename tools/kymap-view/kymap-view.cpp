@@ -16,7 +16,6 @@
 // One line per step goes to standard output, errors to standard error.
 // Exit status: 0 closed; 1 bad arguments; 2 a layer could not be added;
 // 3 the control could not be made or there is no display.
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -36,8 +35,6 @@ using namespace kymaphost;
 
 constexpr const char16_t* kProgId = u"KyMap.KyMapControl";
 constexpr DWORD kConnectTimeoutMs = 60000;
-// The control fits its images to the window 500 ms after it got its size.
-constexpr auto kResizeSettle = std::chrono::milliseconds(600);
 // Posted to the frame by a click in a zoom mode: wParam x, lParam y.
 constexpr UINT WM_APP_CLICK_ZOOM = WM_USER + 1;
 
@@ -229,7 +226,6 @@ int View(int width, int height, const std::vector<std::string>& connections) {
     return Fail(3, "the map control KyMap.KyMapControl could not be created (error %s%s)", code,
                 hr == REGDB_E_CLASSNOTREG ? ": not registered; run kyregsvr -n -i:user libBrellin-Ky.so" : "");
   }
-  const auto activated = std::chrono::steady_clock::now();
   Step("created KyMap.KyMapControl by ProgID, %s pixels", std::to_string(width) + "x" + std::to_string(height));
 
   CComObject<MapEvents>* events = nullptr;
@@ -240,9 +236,6 @@ int View(int width, int height, const std::vector<std::string>& connections) {
   CComPtr<IUnknown> sink(events ? static_cast<IDispatch*>(events) : nullptr);
   if (!status && FAILED(g_view.host.Advise(sink, DIID__IKyMapControlEvents, &cookie)))
     status = Fail(3, "the control's events could not be connected");
-  if (!status)
-    KyPumpMessagesUntil([&] { return g_view.bClosed || std::chrono::steady_clock::now() - activated >= kResizeSettle; },
-                        INFINITE);
 
   // The layers, as kymap-render adds them.
   std::vector<std::string> names;
