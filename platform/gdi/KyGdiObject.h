@@ -67,11 +67,11 @@ class KyDcDamageSink {
 struct KyDeviceContext {
   std::atomic<int> refs{1};
   bool deleted = false;
-  std::mutex selection;           // guards bitmap
-  KyGdiBitmap* bitmap = nullptr;  // selected; starts as the DC's own 1x1 placeholder
+  std::mutex selection;                    // guards bitmap
+  KyGdiBitmap* bitmap = nullptr;           // selected; starts as the DC's own 1x1 placeholder
   std::shared_ptr<KyDcDamageSink> damage;  // guarded by selection; null for most DCs
-  KyGdiPen* pen = nullptr;        // selected (referenced)
-  int rop2 = 13;                  // R2_COPYPEN
+  KyGdiPen* pen = nullptr;                 // selected (referenced)
+  int rop2 = 13;                           // R2_COPYPEN
   POINT position{0, 0};
 
   void AddRef() { refs.fetch_add(1, std::memory_order_relaxed); }

@@ -402,32 +402,32 @@ BOOL LineTo(HDC dc, int x, int y) {
   const RECT changed{std::min<LONG>(dc->position.x, x), std::min<LONG>(dc->position.y, y),
                      std::max<LONG>(dc->position.x, x) + 1, std::max<LONG>(dc->position.y, y) + 1};
   {
-  std::lock_guard<std::mutex> pixelLock(b.mutex);
-  int x0 = dc->position.x, y0 = dc->position.y;
-  const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
-  const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
-  int err = dx + dy;
-  const COLORREF c = dc->pen ? dc->pen->color : 0;
-  const std::uint32_t penArgb =
-      0xFF000000u | (std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) | GetBValue(c);
-  // The end point itself is not drawn.
-  while (x0 != x || y0 != y) {
-    if (x0 >= 0 && y0 >= 0 && x0 < b.width && y0 < b.height) {
-      if (dc->rop2 == R2_NOT)
-        InvertPixel(b, x0, y0);
-      else if (dc->rop2 == R2_COPYPEN)
-        b.SetArgb(x0, y0, penArgb);
+    std::lock_guard<std::mutex> pixelLock(b.mutex);
+    int x0 = dc->position.x, y0 = dc->position.y;
+    const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+    const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+    int err = dx + dy;
+    const COLORREF c = dc->pen ? dc->pen->color : 0;
+    const std::uint32_t penArgb =
+        0xFF000000u | (std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+    // The end point itself is not drawn.
+    while (x0 != x || y0 != y) {
+      if (x0 >= 0 && y0 >= 0 && x0 < b.width && y0 < b.height) {
+        if (dc->rop2 == R2_NOT)
+          InvertPixel(b, x0, y0);
+        else if (dc->rop2 == R2_COPYPEN)
+          b.SetArgb(x0, y0, penArgb);
+      }
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x0 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y0 += sy;
+      }
     }
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
-    }
-  }
   }
   dc->position = POINT{x, y};
   KyDamageDc(dc, &changed);

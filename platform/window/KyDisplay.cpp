@@ -237,7 +237,7 @@ WPARAM ModifierState(std::uint16_t state) {
 }  // namespace
 
 KyDisplay* KyDisplay::Get() {
-  static KyDisplay* display = [] () -> KyDisplay* {
+  static KyDisplay* display = []() -> KyDisplay* {
     auto conn = Open();
     if (!conn) return nullptr;
     auto* d = new KyDisplay(std::move(conn));
@@ -376,8 +376,8 @@ void KyDisplay::Show(KyDisplayWindow& win, const RECT& rc) {
     xcb_shm_put_image(d.conn, win.xid, d.gc, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
                       static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0),
                       static_cast<std::uint16_t>(x1 - x0), static_cast<std::uint16_t>(y1 - y0),
-                      static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0), d.depth,
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, win.seg, 0);
+                      static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0), d.depth, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                      0, win.seg, 0);
     // The server has read the image before it may change again.
     RoundTrip(d.conn);
     return;
@@ -519,8 +519,7 @@ void KyDisplay::HandleEvent(void* event) {
     }
     case XCB_CLIENT_MESSAGE: {
       auto* e = reinterpret_cast<xcb_client_message_event_t*>(ev);
-      if (e->type != pConn_->atomProtocols || e->format != 32 || e->data.data32[0] != pConn_->atomDeleteWindow)
-        return;
+      if (e->type != pConn_->atomProtocols || e->format != 32 || e->data.data32[0] != pConn_->atomDeleteWindow) return;
       if (auto win = FindByXid(e->window)) wm.Post(win->hWnd, WM_CLOSE, 0, 0);
       return;
     }

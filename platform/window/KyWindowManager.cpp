@@ -4,12 +4,12 @@
 // are made when nothing else is pending, which is what coalesces them.
 #include "platform/window/KyWindowManager.h"
 
-#include "platform/window/KyDisplay.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <utility>
+
+#include "platform/window/KyDisplay.h"
 
 namespace {
 
@@ -831,7 +831,8 @@ BOOL KyWindowManager::InjectWheel(HWND hWnd, int x, int y, int delta) {
   if (abPhysical_[VK_CONTROL] & 0x80) flags |= MK_CONTROL;
   // wParam: the key flags low, the signed turn high; lParam: the pointer on the screen.
   const WPARAM wParam = static_cast<WPARAM>(flags) | (static_cast<WPARAM>(static_cast<WORD>(delta)) << 16);
-  const LPARAM pos = MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(screen.x)), static_cast<WORD>(static_cast<SHORT>(screen.y)));
+  const LPARAM pos =
+      MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(screen.x)), static_cast<WORD>(static_cast<SHORT>(screen.y)));
   target->pQueue_->dqInput_.push_back(KyInputMessage{MakeMsg(target->hWnd_, WM_MOUSEWHEEL, wParam, pos), abPhysical_});
   target->pQueue_->cvWake_.notify_all();
   return TRUE;

@@ -51,9 +51,9 @@ class DisplayWindowTest : public ::testing::Test {
     ASSERT_TRUE(registered);
     hFrame_ = CreateWindowExA(0, "KyDisplayTestWindow", "display test", WS_VISIBLE, 0, 0, kFrameW, kFrameH, nullptr,
                               nullptr, nullptr, nullptr);
-    hChild_ = CreateWindowExA(0, "KyDisplayTestWindow", "", WS_CHILD | WS_VISIBLE, kChild.left, kChild.top,
-                              kChild.right - kChild.left, kChild.bottom - kChild.top, hFrame_, nullptr, nullptr,
-                              nullptr);
+    hChild_ =
+        CreateWindowExA(0, "KyDisplayTestWindow", "", WS_CHILD | WS_VISIBLE, kChild.left, kChild.top,
+                        kChild.right - kChild.left, kChild.bottom - kChild.top, hFrame_, nullptr, nullptr, nullptr);
     ASSERT_TRUE(hFrame_ && hChild_);
     xFrame_ = KyGetDisplayWindowId(hFrame_);
     xChild_ = KyGetDisplayWindowId(hChild_);
@@ -68,7 +68,9 @@ class DisplayWindowTest : public ::testing::Test {
   }
 
   bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000) { return KyPumpMessagesUntil(done, ms); }
-  void Pump(DWORD ms) { KyPumpMessagesUntil([] { return false; }, ms); }
+  void Pump(DWORD ms) {
+    KyPumpMessagesUntil([] { return false; }, ms);
+  }
   // Pumps until a message msg for hWnd came; the first such.
   const Seen* WaitFor(HWND hWnd, UINT msg) {
     const Seen* found = nullptr;

@@ -106,7 +106,9 @@ class MapControlDisplayTest : public ::testing::Test {
            PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) > before; }, 10000);
   }
   bool PumpUntil(const std::function<bool()>& done, DWORD ms = 5000) { return KyPumpMessagesUntil(done, ms); }
-  void Pump(DWORD ms) { KyPumpMessagesUntil([] { return false; }, ms); }
+  void Pump(DWORD ms) {
+    KyPumpMessagesUntil([] { return false; }, ms);
+  }
 
   // The map image's pixel as 0x00RRGGBB.
   std::uint32_t MapPixel(int x, int y) const {

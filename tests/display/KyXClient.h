@@ -66,11 +66,11 @@ class KyXClient {
   // What the screen shows of the window: 0x00RRGGBB words, top row first.
   std::vector<std::uint32_t> Image(xcb_window_t w, int x, int y, int width, int height) const {
     std::vector<std::uint32_t> out;
-    auto* r = xcb_get_image_reply(conn_,
-                                  xcb_get_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, w, static_cast<int16_t>(x),
-                                                static_cast<int16_t>(y), static_cast<uint16_t>(width),
-                                                static_cast<uint16_t>(height), ~0u),
-                                  nullptr);
+    auto* r = xcb_get_image_reply(
+        conn_,
+        xcb_get_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, w, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                      static_cast<uint16_t>(width), static_cast<uint16_t>(height), ~0u),
+        nullptr);
     if (!r) return out;
     const std::size_t n = static_cast<std::size_t>(width) * height;
     if (static_cast<std::size_t>(xcb_get_image_data_length(r)) >= n * 4) {

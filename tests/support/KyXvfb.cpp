@@ -30,8 +30,8 @@ KyXvfb::KyXvfb(int width, int height) {
       ::dup2(null, 1);
       ::dup2(null, 2);
     }
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             "-extension", "GLX", static_cast<char*>(nullptr));
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-extension",
+             "GLX", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(fds[1]);

@@ -161,7 +161,8 @@ LRESULT FrameProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_SIZE:
       // The map fills the frame; it redraws once the resizing stops.
-      if (HWND control = g_view.host.GetControlWindow()) MoveWindow(control, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+      if (HWND control = g_view.host.GetControlWindow())
+        MoveWindow(control, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
       return 0;
     case WM_APP_CLICK_ZOOM:
       ClickZoom(static_cast<LONG>(wParam), static_cast<LONG>(lParam));

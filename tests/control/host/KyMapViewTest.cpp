@@ -79,8 +79,10 @@ class Viewer {
   int Exit() {
     for (int i = 0; i < 200 && nExit_ < 0; ++i) {
       int status = 0;
-      if (::waitpid(nPid_, &status, WNOHANG) == nPid_) nExit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-      else ::usleep(100000);
+      if (::waitpid(nPid_, &status, WNOHANG) == nPid_)
+        nExit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+      else
+        ::usleep(100000);
     }
     return nExit_;
   }
