@@ -27,12 +27,16 @@ command -v ccache > /dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache 
 export LSAN_OPTIONS="suppressions=$ROOT/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-# configure NAME CMAKE-ARGS...: a build tree at $OUT/NAME.
+# configure NAME CMAKE-ARGS...: a build tree at $OUT/NAME. -O1 with line
+# tables only: full stack traces in the reports, at half the compile time.
 configure() {
   local name="$1"
   shift
-  cmake -S "$ROOT" -B "$OUT/$name" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKY_BUILD_BENCH=OFF "${LAUNCHER[@]}" "$@" \
-    > "$OUT/$name.build.log" 2>&1
+  if ! cmake -S "$ROOT" -B "$OUT/$name" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKY_BUILD_BENCH=OFF "${LAUNCHER[@]}" "$@" > "$OUT/$name.build.log" 2>&1; then
+    echo "reliability: $name: configuring FAILED; see $OUT/$name.build.log"
+    return 1
+  fi
 }
 
 # run_ctest NAME CTEST-ARGS...: runs tests of the tree NAME and prints the report.

@@ -46,7 +46,8 @@ def outputs(log):
         if m:
             if current:
                 failed[current] = lines
-            current = m.group(1) if m.group(2).startswith("***") else None
+            bad = m.group(2).startswith("***") and not m.group(2).startswith("***Skipped")
+            current = m.group(1) if bad else None
             lines = []
         elif current:
             lines.append(line.rstrip("\n"))

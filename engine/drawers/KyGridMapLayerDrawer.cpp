@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/data/KyMapAccess.h"
 #include "core/data/grid/KyGrid.h"
@@ -51,11 +52,23 @@ void DrawCells(const KyGridCellColorTable& table, const KyGrid& grid, const KyFl
   const double min = grid.GetMinValue();
   const double max = grid.GetMaxValue();
   const double null = grid.GetNullValue();
+  // The pixel columns of each cell column, once: a cell narrower than a
+  // pixel whose sides round to one column fills nothing, so its value is
+  // not even read (when zoomed out, most cells are such cells).
+  std::vector<int> left0, left1;
+  for (int c = c0; c <= c1; ++c) {
+    const double x0 = c * size + left;
+    left0.push_back(view->WorldToScreenX(x0));
+    left1.push_back(view->WorldToScreenX(x0 + size));
+  }
   for (int r = r0; r <= r1; ++r) {
     const double y0 = r * size + bottom;
     const double y1 = y0 + size;
+    const int top0 = view->WorldToScreenY(y0), top1 = view->WorldToScreenY(y1);
     for (int c = c0; c <= c1; ++c) {
       if (KyIsAborted(abort)) return;
+      const int sx0 = left0[static_cast<size_t>(c - c0)], sx1 = left1[static_cast<size_t>(c - c0)];
+      if (sx0 == sx1 || top0 == top1) continue;
       Gdiplus::ARGB argb;
       if (!table.ColorOf(grid.GetValue(r, c), min, max, null, &argb)) continue;
       const double x0 = c * size + left;
@@ -65,8 +78,7 @@ void DrawCells(const KyGridCellColorTable& table, const KyGrid& grid, const KyFl
       if (!KyThemeRenderer::Overlaps(cell, viewBox)) continue;
       const COLORREF colour = RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
       surface->SetFillColor(static_cast<BYTE>(argb >> 24), colour);
-      surface->FillRect(view->WorldToScreenX(x0), view->WorldToScreenY(y0), view->WorldToScreenX(x1),
-                        view->WorldToScreenY(y1));
+      surface->FillRect(sx0, top0, sx1, top1);
     }
   }
 }

@@ -43,6 +43,7 @@ struct KyGraphicsCache {
   // target, blended into it afterwards (cheaper than converting the box).
   std::vector<std::uint8_t> vecMask;
   int nMaskWidth = 0, nMaskHeight = 0;
+  std::vector<std::uint8_t> vecFullCoverage;  // 255s: a rectangle on whole pixels
   cairo_surface_t* pMaskSurface = nullptr;
   // A cairo surface over a target cairo can draw into directly.
   std::shared_ptr<KyPixelBuffer> pDirectTarget;
@@ -885,11 +886,42 @@ Status Graphics::FillPathImpl(const Brush* brush, const GraphicsPath& path) {
   return status == Ok ? Ok : SetStatus(status);
 }
 
+namespace {
+
+// A solid rectangle on whole device pixels of a 24-bit target, not
+// anti-aliased, covers exactly the pixels [x, x + width) x [y, y + height)
+// (m maps world to device pixels): they are blended here as the coverage
+// path would blend them, without cairo (a grid draws one such rectangle per
+// cell). False when the case is not this one; the caller then fills through
+// cairo.
+bool FillWholePixels(const std::shared_ptr<KyPixelBuffer>& target, const double* m, SmoothingMode smoothing,
+                     KyGraphicsCache& cache, const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
+  if (!brush || brush->GetType() != BrushTypeSolidColor || IsAntiAliased(smoothing) || !IsTranslation(m)) return false;
+  const double x0 = x + m[4], y0 = y + m[5], x1 = x0 + width, y1 = y0 + height;
+  if (x0 != std::floor(x0) || y0 != std::floor(y0) || x1 != std::floor(x1) || y1 != std::floor(y1)) return false;
+  if (!target || target->format != KyPixelFormat::Bgr24) return false;
+  const int left = static_cast<int>(std::clamp(x0, 0.0, double(target->width)));
+  const int right = static_cast<int>(std::clamp(x1, 0.0, double(target->width)));
+  const int top = static_cast<int>(std::clamp(y0, 0.0, double(target->height)));
+  const int bottom = static_cast<int>(std::clamp(y1, 0.0, double(target->height)));
+  if (left >= right || top >= bottom) return true;  // nothing of it on the target
+  const ARGB colour = static_cast<const SolidBrush*>(brush)->GetArgb();
+  if (cache.vecFullCoverage.size() < static_cast<size_t>(right - left))
+    cache.vecFullCoverage.assign(static_cast<size_t>(right - left), 255);
+  std::lock_guard<std::mutex> lock(target->mutex);
+  for (int row = top; row < bottom; ++row)
+    BlendCoverage(target->Row(row) + left * 3, cache.vecFullCoverage.data(), right - left, colour);
+  return true;
+}
+
+}  // namespace
+
 Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height) || width < 0 ||
       height < 0)
     return SetStatus(InvalidParameter);
   if (width == 0 || height == 0) return Ok;
+  if (FillWholePixels(Target(), matWorld_.Elements(), nSmoothing_, *pCache_, brush, x, y, width, height)) return Ok;
   GraphicsPath path;
   path.AddRectangle(RectF(x, y, width, height));
   return FillPathImpl(brush, path);

@@ -15,10 +15,12 @@ test -f "$PREFIX/include/brellin-ky/control/KyMapLib.h"
 test -f "$PREFIX/lib/cmake/BrellinKy/BrellinKyConfig.cmake"
 
 # The host project: nothing of the source or build tree on its paths.
+# A sanitizer build's libraries need hosts built with the same sanitizer.
+SANITIZE="${KY_SANITIZE:+-fsanitize=$KY_SANITIZE}"
 cmake -S "$SRC/tests/install/host" -B "$WORK/host-build" -DCMAKE_PREFIX_PATH="$PREFIX" \
-  -DCMAKE_BUILD_TYPE=Release > "$WORK/host-configure.log"
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$SANITIZE" > "$WORK/host-configure.log"
 cmake --build "$WORK/host-build" > "$WORK/host-build.log"
-PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig" c++ -Wall -Wextra -Werror -o "$WORK/kyhost-pc" \
+PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig" c++ -Wall -Wextra -Werror $SANITIZE -o "$WORK/kyhost-pc" \
   "$SRC/tests/install/host/kyhost.cpp" $(PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig" pkg-config --cflags --libs brellin-ky)
 
 export KYCOM_MACHINE_ROOT="$WORK/machine" KYCOM_USER_ROOT="$WORK/user"

@@ -1,7 +1,7 @@
 // The grid colour table (the ramp over the value range, its ends, empty and
 // constant ranges), the cached bitmap, and the grid drawer's two paths on a
 // real map image: cell by cell with null cells left clear and only visible
-// cells read, and the cached bitmap stretched over the layer's box.
+// cells (and, zoomed out, one per pixel) read, and the cached bitmap stretched over the layer's box.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -127,6 +127,20 @@ TEST(KyGridMapLayerDrawerTest, OnlyCellsInTheViewAreRead) {
   EXPECT_NE(scene.At(50, 50), RGB(0, 0, 255));
   EXPECT_NE(scene.At(0, 0), RGB(0, 0, 255));
   EXPECT_NE(scene.At(99, 99), RGB(0, 0, 255));
+
+  // Zoomed out, ten cells share a pixel column: only the cells that fill a
+  // pixel are read (one per pixel), and the whole window is painted.
+  DrawScene whole(100, 100, 0, 0, 1000, 1000, RGB(0, 0, 255));
+  counting->nReads = 0;
+  whole.Draw(&layer);
+  EXPECT_LE(counting->nReads, 101 * 101);
+  int box[4];
+  whole.Canvas().InkBox(RGB(0, 0, 255), box);
+  EXPECT_EQ(box[0], 0);
+  EXPECT_EQ(box[1], 0);
+  EXPECT_EQ(box[2], 99);
+  EXPECT_EQ(box[3], 99);
+  for (int x = 0; x < 100; x += 7) EXPECT_NE(whole.At(x, 50), RGB(0, 0, 255)) << x;
 }
 
 TEST(KyGridMapLayerDrawerTest, AbortStopsBeforeTheNextCellAndRestoresSmoothing) {

@@ -306,8 +306,10 @@ TEST(QuilletFailures, CountsBelowZeroAreClampedToo) {
   };
   const char* counts[] = {"-1", "-2147483648", "2147483648", "4294967295"};
   std::vector<std::string> valgrind;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)  // valgrind cannot run a sanitized program
   if (std::system("valgrind --version > /dev/null 2>&1") == 0)
     valgrind = {"valgrind", "-q", "--error-exitcode=99", "--leak-check=no"};
+#endif
   TempDir dir;
   const fs::path dxf = dir.path() / "counts.dxf";
   const fs::path itf = dir.path() / "counts.itf";
@@ -325,7 +327,7 @@ TEST(QuilletFailures, CountsBelowZeroAreClampedToo) {
       EXPECT_NE(ReadFile(itf).find("read on"), std::string::npos);
     }
   }
-  if (valgrind.empty()) GTEST_SKIP() << "valgrind is not installed: only the plain run was checked";
+  if (valgrind.empty()) GTEST_SKIP() << "without valgrind (not installed, or a sanitizer build): only the runs were checked";
 }
 
 }  // namespace

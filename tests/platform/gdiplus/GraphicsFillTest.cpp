@@ -1,0 +1,69 @@
+// Solid rectangles on whole pixels of a 24-bit target, filled without
+// anti-aliasing, must give exactly the pixels the same rectangle gives as a
+// polygon through the general fill path, whatever the colour's alpha, the
+// translation and how much of it lies off the target.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/gdiplus/Gdiplus.h"
+
+using namespace Gdiplus;
+
+namespace {
+
+// A 24-bit DIB selected into its own DC, filled with a pattern.
+struct Target24 {
+  static constexpr int kW = 37, kH = 23;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ previous = nullptr;
+  BYTE* bits = nullptr;
+  Target24() {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kW, kH, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* p = nullptr;
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &p, nullptr, 0);
+    bits = static_cast<BYTE*>(p);
+    previous = SelectObject(dc, bitmap);
+    for (size_t i = 0; i < Bytes(); ++i) bits[i] = static_cast<BYTE>(i * 37 + i / 97);
+  }
+  ~Target24() {
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  static size_t Bytes() { return static_cast<size_t>((kW * 3 + 3) & ~3) * kH; }
+};
+
+TEST(GraphicsFillTest, RectanglesOnWholePixelsMatchTheGeneralFill) {
+  const struct {
+    int x, y, w, h;
+  } rects[] = {{3, 4, 10, 7}, {0, 0, 37, 23}, {-5, -3, 9, 8}, {30, 18, 20, 20}, {12, 9, 1, 1}, {-50, 5, 200, 2},
+               {40, 2, 5, 5}, {5, 30, 3, 3}};
+  const ARGB colours[] = {0xFF2060A0, 0x80FF0000, 0x01FFFFFF, 0x00123456};
+  const REAL shifts[][2] = {{0, 0}, {3, -2}};
+  for (const auto& r : rects)
+    for (ARGB colour : colours)
+      for (const auto& shift : shifts) {
+        Target24 fast, general;
+        Graphics a(fast.dc), b(general.dc);
+        for (Graphics* g : {&a, &b}) {
+          g->SetSmoothingMode(SmoothingModeNone);
+          g->TranslateTransform(shift[0], shift[1]);
+        }
+        SolidBrush brush{Color(colour)};
+        ASSERT_EQ(a.FillRectangle(&brush, r.x, r.y, r.w, r.h), Ok);
+        const PointF corners[] = {{REAL(r.x), REAL(r.y)},
+                                  {REAL(r.x + r.w), REAL(r.y)},
+                                  {REAL(r.x + r.w), REAL(r.y + r.h)},
+                                  {REAL(r.x), REAL(r.y + r.h)}};
+        ASSERT_EQ(b.FillPolygon(&brush, corners, 4), Ok);
+        EXPECT_EQ(std::memcmp(fast.bits, general.bits, Target24::Bytes()), 0)
+            << r.x << "," << r.y << " " << r.w << "x" << r.h << " colour " << std::hex << colour << " shift "
+            << shift[0];
+      }
+}
+
+}  // namespace
