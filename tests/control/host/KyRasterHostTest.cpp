@@ -226,6 +226,13 @@ TEST_F(KyRasterHostTest, GridFilledFromAnArrayIsDrawnThroughItsRamp) {
   ASSERT_EQ(grid->get_EnableCacheBitmap(&cached), S_OK);
   EXPECT_EQ(cached, VARIANT_FALSE);
 
+  // An array passed by reference is taken as well; more elements than needed are fine.
+  VARIANT byRef = values.ByRef();
+  ASSERT_EQ(cells->SetValuesByDoubleArray(byRef, 1, 10, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  cells->get_ColumnCount(&columns);
+  EXPECT_EQ(columns, 10);
+
   // A grid layer stays opaque whatever is put.
   LONG alpha = 0;
   ASSERT_EQ(grid->put_Alpha(10), S_OK);
