@@ -1,6 +1,7 @@
 // Layers.
 #include "control/automation/Layers.h"
 
+#include "control/automation/ChartLayer.h"
 #include "control/automation/GraphicLayer.h"
 #include "control/automation/GridMapLayer.h"
 #include "control/automation/ImageMapLayer.h"
@@ -112,12 +113,16 @@ HRESULT Layers::GetLayerAsGraphic(BSTR LayerName, IGraphicLayer** pVal) {
   });
 }
 
-// Seam: the chart layer wrapper comes with its own class; until then no
-// layer of any name is handed out.
-HRESULT Layers::GetLayerAsChart(BSTR, IChartLayer** pVal) {
+HRESULT Layers::GetLayerAsChart(BSTR LayerName, IChartLayer** pVal) {
   if (!pVal) return E_POINTER;
   *pVal = nullptr;
-  return IsConnected() ? S_OK : CO_E_OBJNOTCONNECTED;
+  if (!IsConnected()) return CO_E_OBJNOTCONNECTED;
+  return KyGuard([&] {
+    KyLayer* layer = FindOfType(LayerName, kKyLayerChart);
+    if (!layer) return S_OK;
+    const KyLayerRef ref(tie_, pLayerControl_, layer);
+    return KyHandOut<ChartLayer>(pVal, [&](ChartLayer& w) { w.AttachLayer(ref, pRendererControl_); });
+  });
 }
 
 HRESULT Layers::GetLayerAsGridMap(BSTR LayerName, IGridMapLayer** pVal) {

@@ -44,8 +44,7 @@ class Layers : public CComObjectRoot, public KyDispatchImpl<ILayers>, public KyI
   HRESULT AddTileMapLayer(BSTR LayerName, BSTR ConnectionString, VARIANT_BOOL* pVal) override;
 
   // The wrapper of the named layer when it is of the member's kind, else null
-  // with S_OK. The chart wrapper comes with its own class; until then its
-  // member gives null for every name.
+  // with S_OK.
   HRESULT GetLayerAsShapeMap(BSTR LayerName, IShapeMapLayer** pVal) override;
   HRESULT GetLayerAsGraphic(BSTR LayerName, IGraphicLayer** pVal) override;
   HRESULT GetLayerAsChart(BSTR LayerName, IChartLayer** pVal) override;
