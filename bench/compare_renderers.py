@@ -13,6 +13,13 @@ centre. Median of 5 runs each.
   median time of the same map file on an empty view (start-up, map file,
   PNG encoding).
 
+Whole process, the same files and views: kymap-render (the component made
+by ProgID, registered by kyregsvr into a temporary user root, --extent for
+the view) against map2img, run alternately, median of 5, with the peak
+resident memory of each process; and both on a tiny layer (243 points).
+The peak memory of mapnik's in-process render is measured in a child
+process of its own.
+
 The peers are installed only for this comparison (apt-get install
 python3-mapnik mapserver-bin); the project does not depend on them.
 
@@ -156,6 +163,95 @@ def mapserver_times(data, work):
     return times
 
 
+def timed_child(cmd, env=None):
+    """Wall time in ms and peak resident memory in MB of one child process."""
+    t = time.perf_counter()
+    pid = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).pid
+    _, status, usage = os.wait4(pid, 0)
+    ms = (time.perf_counter() - t) * 1000
+    if status != 0:
+        raise SystemExit(f"{' '.join(cmd)} failed ({status})")
+    return ms, usage.ru_maxrss / 1024
+
+
+def register(build, work):
+    """A user root holding the component's registration, for kymap-render."""
+    env = dict(os.environ, KYCOM_USER_ROOT=os.path.join(work, "user-root"),
+               KYCOM_MACHINE_ROOT=os.path.join(work, "machine-root"))
+    subprocess.run([os.path.join(build, "bin", "kyregsvr"), "-n", "-i:user",
+                    os.path.join(build, "bin", "libBrellin-Ky.so")], env=env, check=True, capture_output=True)
+    return env
+
+
+def tiny_layer(work):
+    """243 points in a 10,000-unit square (shapelib through python is not at
+    hand: the file is written byte by byte)."""
+    import struct
+    base = os.path.join(work, "tiny")
+    n = 243
+    pts = [((i * 37) % 100 * 100.0, (i * 61) % 100 * 100.0) for i in range(n)]
+    box = (0.0, 0.0, 9900.0, 9900.0)
+    def header(length_words):
+        return (struct.pack(">7i", 9994, 0, 0, 0, 0, 0, length_words) + struct.pack("<2i", 1000, 1) +
+                struct.pack("<4d", *box) + struct.pack("<4d", 0, 0, 0, 0))
+    shp = header((100 + n * 28) // 2)
+    shx = header((100 + n * 8) // 2)
+    for i, (x, y) in enumerate(pts):
+        shx += struct.pack(">2i", (100 + i * 28) // 2, 10)
+        shp += struct.pack(">2i", i + 1, 10) + struct.pack("<i2d", 1, x, y)
+    open(base + ".shp", "wb").write(shp)
+    open(base + ".shx", "wb").write(shx)
+    # dBASE III table with one numeric field ID.
+    dbf = struct.pack("<4BIHH20x", 3, 126, 12, 27, n, 32 + 32 + 1, 1 + 8)
+    dbf += b"ID".ljust(11, b"\0") + b"N" + b"\0" * 4 + bytes([8, 0]) + b"\0" * 14 + b"\r"
+    for i in range(n):
+        dbf += b" " + str(i).rjust(8).encode()
+    dbf += b"\x1a"
+    open(base + ".dbf", "wb").write(dbf)
+    return base
+
+
+def whole_process(build, data, work):
+    """(ours ms, ours MB, map2img ms, map2img MB) per case, run alternately."""
+    env = register(build, work)
+    render = os.path.join(build, "bin", "kymap-render")
+    out = os.path.join(work, "whole.png")
+    cases = [(ds, z) for ds in DATASETS for z in ZOOMS] + [("tiny", 1)]
+    tiny = tiny_layer(work)
+    results = {}
+    for ds, z in cases:
+        files = [tiny] if ds == "tiny" else [os.path.join(data, name) for name in DATASETS[ds]]
+        box = (0, 0, 9900, 9900) if ds == "tiny" else view(z)
+        ours_cmd = [render, "--size", f"{WIDTH}x{HEIGHT}", "--extent", ",".join(str(v) for v in box),
+                    "--out", out] + [f + ".shp" for f in files]
+        path = os.path.join(work, "whole.map")
+        layers = ["points"] if ds == "tiny" else DATASETS[ds]
+        with open(path, "w") as f:
+            text = mapfile(data, layers, box)
+            if ds == "tiny":
+                text = text.replace(os.path.join(data, "points"), tiny)
+            f.write(text)
+        peer_cmd = ["map2img", "-m", path, "-o", out]
+        timed_child(ours_cmd, env)  # warm-up
+        timed_child(peer_cmd)
+        a, b = [], []
+        for _ in range(RUNS):
+            a.append(timed_child(ours_cmd, env))
+            b.append(timed_child(peer_cmd))
+        results[(ds, z)] = (statistics.median(t for t, _ in a), max(m for _, m in a),
+                            statistics.median(t for t, _ in b), max(m for _, m in b))
+    return results
+
+
+def mapnik_peak_mb(data, ds):
+    """Peak resident memory of a process that renders the full view with mapnik."""
+    code = ("import mapnik,sys;sys.path.insert(0,%r);import compare_renderers as c;"
+            "m=mapnik.Map(c.WIDTH,c.HEIGHT);mapnik.load_map_from_string(m,c.mapnik_xml(%r,c.DATASETS[%r]));"
+            "m.zoom_to_box(mapnik.Box2d(*c.view(1)));mapnik.render(m,mapnik.Image(c.WIDTH,c.HEIGHT))"
+            % (os.path.dirname(os.path.abspath(__file__)), data, ds))
+    return timed_child([sys.executable, "-c", code])[1]
+
+
 def main():
     if len(sys.argv) < 2:
         raise SystemExit(__doc__)
@@ -164,8 +260,13 @@ def main():
         data = sys.argv[2] if len(sys.argv) > 2 else os.path.join(work, "data")
         os.makedirs(data, exist_ok=True)
         ky = ours(build, data)  # also writes the shapefiles
-        mn = mapnik_times(data)
+        try:
+            mn = mapnik_times(data)
+            mn_peak = mapnik_peak_mb(data, "all three")
+        except ImportError:
+            mn, mn_peak = {k: float("inf") for k in ky}, None  # python3-mapnik not installed
         ms = mapserver_times(data, work)
+        whole = whole_process(build, data, work)
     print(f"| data | view | Brellin-Ky ms | mapnik ms | MapServer ms | Brellin-Ky / best peer |")
     print("|---|---|---:|---:|---:|---:|")
     for ds in DATASETS:
@@ -175,6 +276,13 @@ def main():
             ratio = f"{k / best:.2f}" if k is not None and best > 0 else "-"
             shown = f"{k:.1f}" if k is not None else "failed"
             print(f"| {ds} | 1/{z} | {shown} | {mn[(ds, z)]:.1f} | {ms[(ds, z)]:.1f} | {ratio} |")
+    print()
+    print("| whole process | view | kymap-render ms | map2img ms | ratio | kymap-render MB | map2img MB |")
+    print("|---|---|---:|---:|---:|---:|---:|")
+    for (ds, z), (a, am, b, bm) in whole.items():
+        print(f"| {ds} | 1/{z} | {a:.0f} | {b:.0f} | {a / b:.2f} | {am:.0f} | {bm:.0f} |")
+    if mn_peak is not None:
+        print(f"\nmapnik peak RSS, all three at full extent: {mn_peak:.0f} MB")
 
 
 if __name__ == "__main__":

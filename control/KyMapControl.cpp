@@ -322,7 +322,6 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
   if (bRendererReady_) RenewRenderer_();
 
   pAccessControl_->Setup(hWnd, pLayerControl_.get(), pRendererControl_.get(), pBufferPool_.get());
-  pAccessControl_->StartThread();
 
   // Seam: the legend manager reaches the renderer here once it is built.
   pRendererControl_->Init(hWnd, pLayerControl_.get(), pResourceControl_.get(), pEditControl_.get(), nullptr, hDC_);
@@ -332,6 +331,9 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
   pResourceControl_->SetRendererControl(pRendererControl_.get());
   bRendererReady_ = true;
   pRendererControl_->StartThread();
+  // After the renderer has its view: a request queued before activation
+  // runs at once and fits the renderer's view to its layer.
+  pAccessControl_->StartThread();
   pView_ = pRendererControl_->GetView();
   // What the host set before activation (or the previous renderer had).
   pRendererControl_->SetScaleBarVisible(bScaleBarRestore_);
@@ -386,6 +388,7 @@ LRESULT KyMapControl::OnDestroy_() {
   bMouseDown_ = false;
   bResizePending_ = false;
   bRedrawDeferred_ = false;
+  bSized_ = false;
   ForgetControlWindow();
   return 0;
 }
@@ -395,8 +398,15 @@ LRESULT KyMapControl::OnSize_() {
   HWND hWnd = hWnd_;
   if (bResizePending_) KillTimer(hWnd, IDT_RESIZE_DEBOUNCE);
   Yellow(pLogger_.get(), "KyMapControl::OnSize_ <1>");
-  bResizePending_ = true;
-  SetTimer(hWnd, IDT_RESIZE_DEBOUNCE, kResizeDebounceMs, nullptr);
+  if (!bSized_) {
+    // The size the window was made with: the images take it at once, so
+    // that the first draw and a layer's first view are made for it.
+    bSized_ = true;
+    ResizeToWindow_(true);
+  } else {
+    bResizePending_ = true;
+    SetTimer(hWnd, IDT_RESIZE_DEBOUNCE, kResizeDebounceMs, nullptr);
+  }
   Yellow(pLogger_.get(), "KyMapControl::OnSize_ <2>");
   return 0;
 }
@@ -409,17 +419,17 @@ LRESULT KyMapControl::OnTimer_(WPARAM id) {
       pRendererControl_->Present();
     }
   } else if (id == IDT_RESIZE_DEBOUNCE) {
-    ResizeToWindow_();
+    ResizeToWindow_(false);
   }
   return 0;
 }
 
-void KyMapControl::ResizeToWindow_() {
+void KyMapControl::ResizeToWindow_(bool first) {
   HWND hWnd = hWnd_;
   KillTimer(hWnd, IDT_RESIZE_DEBOUNCE);
   bResizePending_ = false;
   const bool deferred = std::exchange(bRedrawDeferred_, false);
-  if (!pRendererControl_->IsAutoRefresh()) {
+  if (!first && !pRendererControl_->IsAutoRefresh()) {
     // The resize is dropped, but a redraw the host asked for meanwhile is
     // not: it runs at the old size, so its OnMapDrawCompleted still comes.
     if (deferred) pRendererControl_->Redraw();
@@ -430,12 +440,12 @@ void KyMapControl::ResizeToWindow_() {
   const int w = rc.right - rc.left, h = rc.bottom - rc.top;
   if (pPreviewBitmap_ && pPreviewBitmap_->Resize(hDC_, w, h)) pPreviewSurface_->AttachDc(pPreviewBitmap_->GetMemDC());
   const double scale = pRendererControl_->GetMapScale();
-  pRendererControl_->Resize(w, h);
+  const bool refitted = pRendererControl_->Resize(w, h);
   if (bRestoreBox_) {
     // The first resize of a window made anew: the map box of the old one.
     bRestoreBox_ = false;
     pRendererControl_->ZoomToBox(&boxRestore_);
-  } else {
+  } else if (!refitted) {
     pRendererControl_->SetMapScale(scale);
   }
   // Seam: LegendControl::PlaceLegends (w, h) once the legend manager is built.

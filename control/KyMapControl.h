@@ -159,7 +159,7 @@ class KyMapControl : public CComObjectRoot,
   void OnDraw_();
 
   // The resize timer's tick: images, view and legends to the window's size.
-  void ResizeToWindow_();
+  void ResizeToWindow_(bool first);
   // A second window: a fresh renderer for it (see the .cpp).
   void RenewRenderer_();
   // Redraws, or leaves it to the resize that is pending.
@@ -192,6 +192,7 @@ class KyMapControl : public CComObjectRoot,
   bool bDragSuspendsPresent_ = false;
   bool bRubberBandShown_ = false;
   bool bResizePending_ = false;               // from WM_SIZE until the resize timer fires
+  bool bSized_ = false;                       // the window's first WM_SIZE has sized the images
   bool bRedrawDeferred_ = false;              // a redraw was asked for while a resize was pending
   bool bRendererReady_ = false;               // the renderer has been initialised against a window
   bool bFinalReleased_ = false;               // the last reference is gone: the object is being destroyed

@@ -30,8 +30,10 @@ class Resources : public CComObjectRoot, public KyDispatchImpl<IResources>, publ
   // when the name is taken or pShapeResource is null or foreign.
   HRESULT AddShapeResource(BSTR ResourceName, IShapeResource* pShapeResource, VARIANT_BOOL* pVal) override;
 
- private:
+  // The control's resource manager while the control lives; else null.
   ResourceControl* Manager() const { return tie_.IsAlive() ? pResourceControl_ : nullptr; }
+
+ private:
 
   KyControlTie tie_;
   ResourceControl* pResourceControl_ = nullptr;  // not owned: the control's

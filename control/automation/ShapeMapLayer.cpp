@@ -1,6 +1,8 @@
 // ShapeMapLayer.
 #include "control/automation/ShapeMapLayer.h"
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,7 +155,8 @@ HRESULT ShapeMapLayer::get_MapTheme(IMapTheme** pVal) {
   if (!layer) return CO_E_OBJNOTCONNECTED;
   KyMapTheme* theme = layer->GetTheme();
   if (!theme || theme->GetThemeType() < kKyThemeNone || theme->GetThemeType() > kKyTheme3D) return S_OK;
-  return KyGuard([&] { return KyWrapTheme(theme, IID_IMapTheme, reinterpret_cast<void**>(pVal)); });
+  return KyGuard(
+      [&] { return KyWrapTheme(layer_, theme, pRendererControl_, IID_IMapTheme, reinterpret_cast<void**>(pVal)); });
 }
 
 HRESULT ShapeMapLayer::SetTheme(std::int32_t type, REFIID riid, void** ppv) {
@@ -167,7 +170,7 @@ HRESULT ShapeMapLayer::SetTheme(std::int32_t type, REFIID riid, void** ppv) {
     StopDrawing();
     KyMapTheme* installed = theme.release();
     layer->SetTheme(installed);
-    return KyWrapTheme(installed, riid, ppv);
+    return KyWrapTheme(layer_, installed, pRendererControl_, riid, ppv);
   });
 }
 
@@ -199,30 +202,42 @@ KySymbolSet* DefaultSet(const KyShapeMapLayer& layer) {
   return sets ? sets->Find(0) : nullptr;
 }
 
+// The default set of the layer ref names while it is alive, found again at
+// every call of a symbol object the layer handed out.
+std::function<KySymbolSet*()> DefaultSetFinder(const KyLayerRef& ref) {
+  return [ref]() -> KySymbolSet* {
+    const auto* layer = dynamic_cast<const KyShapeMapLayer*>(ref.Get());
+    return layer ? DefaultSet(*layer) : nullptr;
+  };
+}
+
 }  // namespace
 
 HRESULT ShapeMapLayer::get_FillSymbol(IFillSymbol** pVal) {
   KyShapeMapLayer* layer = GetLayer();
   if (!layer) return NullOut(pVal, CO_E_OBJNOTCONNECTED);
-  KySymbolSet* set = DefaultSet(*layer);
-  if (!set) return NullOut(pVal, S_OK);
-  return KyGuard([&] { return KyWrapFillSymbol(set->GetFillSymbol(), pVal); });
+  if (!DefaultSet(*layer)) return NullOut(pVal, S_OK);
+  return KyGuard([&] {
+    return KyWrapFillSymbol(
+        [set = DefaultSetFinder(layer_)]() -> KyFillSymbol* { return set() ? set()->GetFillSymbol() : nullptr; }, pVal);
+  });
 }
 
 HRESULT ShapeMapLayer::get_LineSymbol(ILineSymbol** pVal) {
   KyShapeMapLayer* layer = GetLayer();
   if (!layer) return NullOut(pVal, CO_E_OBJNOTCONNECTED);
-  KySymbolSet* set = DefaultSet(*layer);
-  if (!set) return NullOut(pVal, S_OK);
-  return KyGuard([&] { return KyWrapLineSymbol(set->GetLineSymbol(), pVal); });
+  if (!DefaultSet(*layer)) return NullOut(pVal, S_OK);
+  return KyGuard([&] {
+    return KyWrapLineSymbol(
+        [set = DefaultSetFinder(layer_)]() -> KyLineSymbol* { return set() ? set()->GetLineSymbol() : nullptr; }, pVal);
+  });
 }
 
 HRESULT ShapeMapLayer::get_PointSymbol(IPointSymbol** pVal) {
   KyShapeMapLayer* layer = GetLayer();
   if (!layer) return NullOut(pVal, CO_E_OBJNOTCONNECTED);
-  KySymbolSet* set = DefaultSet(*layer);
-  if (!set) return NullOut(pVal, S_OK);
-  return KyGuard([&] { return KyWrapPointSymbol(set, pVal); });
+  if (!DefaultSet(*layer)) return NullOut(pVal, S_OK);
+  return KyGuard([&] { return KyWrapPointSymbol(DefaultSetFinder(layer_), pRendererControl_, pVal); });
 }
 
 HRESULT ShapeMapLayer::IsReference(VARIANT_BOOL* pVal) {

@@ -40,10 +40,38 @@ HRESULT StringToBstr(const char* text, BSTR* out) {
   }
 }
 
+namespace {
+
+// Whether the engine code page maps every byte below 0x80 to the UTF-16 unit
+// of the same value (UTF-8 and CP949 do; Shift_JIS, for one, does not).
+bool IsAsciiSameUnits() {
+  static const bool same = [] {
+    const char* codeset = KyGetEngineCodeset();
+    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "CP949") == 0);
+  }();
+  return same;
+}
+
+}  // namespace
+
 OLECHAR* AnsiToWide(const char* text, OLECHAR* buffer, std::size_t bufferChars) {
   if (!buffer || bufferChars == 0) return buffer;
   buffer[0] = 0;
   if (!text) return buffer;
+  // Plain ASCII is the same units in the engine's usual code pages; the label
+  // pass converts every candidate's text, and iconv costs more than the rest.
+  if (IsAsciiSameUnits()) {
+    std::size_t n = 0;
+    while (n + 1 < bufferChars && text[n] && static_cast<unsigned char>(text[n]) < 0x80) {
+      buffer[n] = static_cast<OLECHAR>(text[n]);
+      ++n;
+    }
+    if (!text[n] || n + 1 == bufferChars) {
+      buffer[n] = 0;
+      return buffer;
+    }
+    buffer[0] = 0;  // not plain ASCII after all: the full conversion below
+  }
   try {
     std::u16string wide;
     if (!ToUtf16(CP_ACP, text, wide)) return buffer;

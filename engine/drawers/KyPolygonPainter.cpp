@@ -17,6 +17,12 @@ constexpr int kRingSlack = 2;
 
 bool Fits(int vertices) { return vertices <= KyClipper::kBufferPoints - kRingSlack; }
 
+// The count after the point just written at ring[count]: a vertex on the
+// pixel of the one before adds nothing to the picture and is written over.
+int NextCount(const POINT* ring, int count) {
+  return count > 0 && ring[count].x == ring[count - 1].x && ring[count].y == ring[count - 1].y ? count : count + 1;
+}
+
 // Appends the first point when the ring does not end on it.
 void CloseRing(POINT* ring, int* count) {
   if (*count > 0 && (ring[0].x != ring[*count - 1].x || ring[0].y != ring[*count - 1].y)) ring[(*count)++] = ring[0];
@@ -57,7 +63,7 @@ void KyPolygonPainter::DrawOneRing(KyShapeRow* feature, KyDrawingSurface* surfac
     KyPoint2D v{0.0, 0.0};
     feature->GetVertex(i, &v);
     view->WorldToScreen(v.x, v.y, &ring[count].x, &ring[count].y);
-    ++count;  // repeated pixels stay in the ring
+    count = NextCount(ring, count);
   }
   if (clip) {
     CloseRing(ring, &count);
@@ -89,7 +95,7 @@ void KyPolygonPainter::FillRings(KyShapeRow* feature, KyDrawingSurface* surface,
       KyPoint2D v{0.0, 0.0};
       feature->GetVertexFromPart(p, j, &v);
       view->WorldToScreen(v.x, v.y, &ring[count].x, &ring[count].y);
-      ++count;
+      count = NextCount(ring, count);
     }
     if (clip) {
       CloseRing(ring, &count);
@@ -117,7 +123,7 @@ void KyPolygonPainter::OutlineRings(KyShapeRow* feature, KyDrawingSurface* surfa
       KyPoint2D v{0.0, 0.0};
       feature->GetVertexFromPart(p, j, &v);
       view->WorldToScreen(v.x, v.y, &ring[count].x, &ring[count].y);
-      ++count;
+      count = NextCount(ring, count);
     }
     if (count == 0) continue;
     ring[count] = ring[0];

@@ -114,17 +114,34 @@ std::string KyLabel::BuildText(const KyAttributeRow& row) const {
 void KyLabel::Place(KyDrawingSurface* surface, std::int32_t sx, std::int32_t sy, Text& text) {
   const KyTextSymbol& style = *pTextSymbol_;
   const bool unitOffsets = style.GetOffsetWidthUnit() != 0 || style.GetOffsetHeightUnit() != 0;
+  // Without unit offsets the centre is known before the size.
+  const bool centreKnown = bSmartLabel_ && pRects_ && !unitOffsets;
+  const std::int32_t centreX = Clamp32(static_cast<double>(sx) + style.GetOffsetXPixelUnit());
+  const std::int32_t centreY = Clamp32(static_cast<double>(sy) + style.GetOffsetYPixelUnit());
   // A label whose centre lies in a taken place cannot be reserved, whatever
   // its size: most candidates of a crowded map end here, unmeasured.
-  if (bSmartLabel_ && pRects_ && !unitOffsets &&
-      pRects_->IsTaken(Clamp32(static_cast<double>(sx) + style.GetOffsetXPixelUnit()),
-                       Clamp32(static_cast<double>(sy) + style.GetOffsetYPixelUnit())))
-    return;
+  if (centreKnown && pRects_->IsTaken(centreX, centreY)) return;
   if (!text.bMeasured) {
-    auto [entry, isNew] = text.sizes->try_emplace(std::u16string(text.text));
-    if (isNew) surface->MeasureText(text.text, &entry->second.first, &entry->second.second);
-    text.w = entry->second.first;
-    text.h = entry->second.second;
+    std::u16string key(text.text);
+    auto found = text.sizes->find(key);
+    if (found == text.sizes->end()) {
+      // The text's first word bounds its size from below: the text is one
+      // line, the word then a blank and more glyphs that only widen it, and
+      // as tall as its tallest run; centred on the same point, the word's
+      // rectangle lies inside the text's. When even that one is taken, the
+      // text is refused before it is measured (words repeat far more often
+      // than whole texts do).
+      const std::size_t blank = centreKnown ? key.find(u' ') : std::u16string::npos;
+      if (blank != std::u16string::npos && blank > 0) {
+        auto word = text.sizes->try_emplace(key.substr(0, blank)).first;
+        if (word->second.first == 0) surface->MeasureText(word->first.c_str(), &word->second.first, &word->second.second);
+        if (pRects_->IsTaken(centreX, centreY, word->second.first, word->second.second)) return;
+      }
+      found = text.sizes->try_emplace(std::move(key)).first;
+      surface->MeasureText(text.text, &found->second.first, &found->second.second);
+    }
+    text.w = found->second.first;
+    text.h = found->second.second;
     text.bMeasured = true;
   }
   const std::int32_t w = text.w, h = text.h;

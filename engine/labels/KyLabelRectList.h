@@ -21,6 +21,9 @@ class KyLabelRectList {
   // there cannot be reserved whatever its size, so callers may ask this
   // before measuring the text.
   bool IsTaken(std::int32_t x, std::int32_t y) const;
+  // Whether TryAdd would refuse that rectangle (nothing is reserved). A
+  // rectangle about the same centre inside it is refused whenever it is.
+  bool IsTaken(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) const;
   void Clear();
   std::size_t GetCount() const { return rects_.size(); }
 
@@ -33,12 +36,20 @@ class KyLabelRectList {
   static std::size_t CellOf(std::int32_t cx, std::int32_t cy) {
     return static_cast<std::size_t>((cy & (kGridCells - 1)) * kGridCells + (cx & (kGridCells - 1)));
   }
+  // A rectangle and the cells it covers.
+  struct Span {
+    KyLabelRect r;
+    std::int64_t cx0, cy0, spanX, spanY;
+  };
+  static Span SpanOf(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+  // Whether a reserved rectangle meets s.r.
+  bool MeetsAny(const Span& s) const;
   static bool Meets(const KyLabelRect& a, const KyLabelRect& b) {
     return !(a.right < b.left || a.left > b.right || a.bottom < b.top || a.top > b.bottom);
   }
 
   std::vector<KyLabelRect> rects_;                      // in the order reserved
   std::vector<std::vector<std::uint32_t>> cells_;       // kGridCells² buckets, made on first use
-  std::vector<std::uint32_t> seen_;                     // per rectangle: the query stamp that last tested it
-  std::uint32_t nStamp_ = 0;                            // stamp of the running TryAdd
+  mutable std::vector<std::uint32_t> seen_;             // per rectangle: the query stamp that last tested it
+  mutable std::uint32_t nStamp_ = 0;                    // stamp of the running query
 };

@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "core/geometry/KyClipper.h"
 #include "core/log/KyConsoleLogger.h"
@@ -386,7 +387,8 @@ void RendererControl::DrawPlaceholder(int width, int height, KyDrawingSurface* s
   }
 }
 
-void RendererControl::Resize(int width, int height) {
+bool RendererControl::Resize(int width, int height) {
+  bool refitted = false;
   ChangeView([&] {
     pView_->SetScreenOrigin(0, 0);
     pView_->SetScreenCorner(width, height);
@@ -396,7 +398,13 @@ void RendererControl::Resize(int width, int height) {
     pScreenSurface_->AttachDc(pScreenBitmap_->GetMemDC());
     pPointBuffer_->SetWindow(-kClipMargin, -kClipMargin, width + kClipMargin, height + kClipMargin);
     if (pScreenBitmap_->GetBits()) DrawPlaceholder(width, height, pScreenSurface_, false);
+    bSized_ = width > 0 && height > 0;
+    if (bSized_ && std::exchange(bFitPending_, false)) {
+      ZoomToBoxWithMarginUnguarded(boxFitPending_);
+      refitted = true;
+    }
   });
+  return refitted;
 }
 
 bool RendererControl::SaveImage(const char* path, int x, int y, int width, int height) {
@@ -465,12 +473,18 @@ void RendererControl::SetMapCenter(double x, double y) {
 }
 
 void RendererControl::SetMapExtent(double x1, double y1, double x2, double y2) {
-  ChangeView([&] { pView_->ZoomToRect(x1, y2, x2, y1); });
+  ChangeView([&] {
+    bFitPending_ = false;  // the host's box wins over a fit made before the first size
+    pView_->ZoomToRect(x1, y2, x2, y1);
+  });
 }
 
 void RendererControl::ZoomToBox(const KyFloatBox* box) {
   if (!box) return;
-  ChangeView([&] { pView_->ZoomToRect(box->xmin, box->ymax, box->xmax, box->ymin); });
+  ChangeView([&] {
+    bFitPending_ = false;
+    pView_->ZoomToRect(box->xmin, box->ymax, box->xmax, box->ymin);
+  });
 }
 
 void RendererControl::ZoomToScreenRect(int x1, int y1, int x2, int y2) {
@@ -515,6 +529,11 @@ void RendererControl::ZoomToBoxWithMarginUnguarded(const KyFloatBox& box) {
   if (!(box.xmin <= box.xmax) || !(box.ymin <= box.ymax) || !std::isfinite(box.xmin) || !std::isfinite(box.xmax) ||
       !std::isfinite(box.ymin) || !std::isfinite(box.ymax))
     return;
+  if (!bSized_) {
+    // A layer connected before the window had its size: fit again once it has.
+    bFitPending_ = true;
+    boxFitPending_ = box;
+  }
   pView_->SetExtentMin(box.xmin, box.ymin);
   pView_->SetExtentMax(box.xmax, box.ymax);
   pView_->Zoom(0.9);

@@ -125,7 +125,9 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   void DrawPlaceholder(int width, int height, KyDrawingSurface* surface, bool withVersion);
   // New screen size for the view and both images (under the view guard),
   // then the placeholder into the screen image. The caller redraws.
-  void Resize(int width, int height);
+  // The first call sizes the placeholder view: a fit to the layers asked
+  // for before it is made again at the real size (true when one was).
+  bool Resize(int width, int height);
   // The rectangle of the map image (width -1: all of it) to path: ".bmp"
   // BMP, ".png" PNG, ".jpg" JPEG (75), any other name gets ".jpg" appended
   // and JPEG. Waits for a running redraw to finish, so the picture is whole.
@@ -216,6 +218,9 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   std::atomic<bool> bIdlePresentSuspended_{false};   // idle turns run KyIdleRequest
   KyLayerDrawerSet* pLayerDrawerSet_ = nullptr;      // owned
   KyViewTransform* pView_ = nullptr;                 // owned
+  bool bSized_ = false;                              // Resize has given the view a real size
+  bool bFitPending_ = false;                         // boxFitPending_ was fitted to the placeholder size
+  KyFloatBox boxFitPending_{};
   KyMemoryBitmap* pMapBitmap_ = nullptr;             // owned, 24 bits: layers, 3D pass, labels
   KyMemoryBitmap* pScreenBitmap_ = nullptr;          // owned, 24 bits: what reaches the window
   KyDrawingSurface* pMapSurface_ = nullptr;          // owned, on the map image's DC

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/KyGdiObject.h"
@@ -30,9 +31,39 @@
 
 namespace Gdiplus {
 
+// What makes one stamp: the shape, its pen and its place within a pixel.
+struct KyStampKey {
+  bool bStroke = false;
+  bool bAntiAlias = false;
+  bool bHalfOffset = false;
+  float fWidth = 0, fHeight = 0, fPenWidth = 0, fMiter = 0;
+  int nJoin = 0, nStartCap = 0, nEndCap = 0;
+  double dFracX = 0, dFracY = 0;
+  bool operator==(const KyStampKey&) const = default;
+};
+
+struct KyStampKeyHash {
+  std::size_t operator()(const KyStampKey& k) const {
+    std::size_t h = std::hash<double>()(k.dFracX) * 31 + std::hash<double>()(k.dFracY);
+    h = h * 31 + std::hash<float>()(k.fWidth);
+    h = h * 31 + std::hash<float>()(k.fHeight);
+    h = h * 31 + std::hash<float>()(k.fPenWidth);
+    return h * 8 + (k.bStroke ? 4 : 0) + (k.bAntiAlias ? 2 : 0) + (k.bHalfOffset ? 1 : 0);
+  }
+};
+
+// The coverage of a shape drawn at (nOrigin + fraction) of its own canvas.
+struct KyStamp {
+  int nOrigin = 0;
+  int nWidth = 0, nHeight = 0;
+  std::vector<std::uint8_t> coverage;  // nWidth x nHeight, 0-255
+};
+
 // Objects kept between calls so that small shapes do not pay for making
 // them every time.
 struct KyGraphicsCache {
+  // Stamps of small ellipses (point symbols), dropped all at once when full.
+  std::unordered_map<KyStampKey, KyStamp, KyStampKeyHash> stamps;
   // Converted pixels of the box being drawn, with a cairo surface over them
   // (kept while the scratch keeps its size and layout).
   std::vector<std::uint32_t> vecScratch;
@@ -45,6 +76,7 @@ struct KyGraphicsCache {
   int nMaskWidth = 0, nMaskHeight = 0;
   std::vector<std::uint8_t> vecFullCoverage;  // 255s: a rectangle on whole pixels
   cairo_surface_t* pMaskSurface = nullptr;
+  cairo_t* pMaskContext = nullptr;  // held on the mask surface across calls (each call saves and restores its state)
   // A cairo surface over a target cairo can draw into directly.
   std::shared_ptr<KyPixelBuffer> pDirectTarget;
   cairo_surface_t* pDirectSurface = nullptr;
@@ -53,6 +85,7 @@ struct KyGraphicsCache {
 
   ~KyGraphicsCache() {
     if (pScratchSurface) cairo_surface_destroy(pScratchSurface);
+    if (pMaskContext) cairo_destroy(pMaskContext);
     if (pMaskSurface) cairo_surface_destroy(pMaskSurface);
     if (pDirectSurface) cairo_surface_destroy(pDirectSurface);
   }
@@ -105,6 +138,23 @@ void BlendCoverage(std::uint8_t* dst, const std::uint8_t* coverage, int n, ARGB 
   }
 }
 
+// BlendCoverage for a coverage row that is mostly empty (a thin line across
+// its box), zeroing the row as it goes; empty runs of 8 are skipped whole.
+void BlendCoverageAndClear(std::uint8_t* dst, std::uint8_t* coverage, int n, ARGB colour) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, coverage + i, 8);
+    if (!word) continue;
+    BlendCoverage(dst + i * 3, coverage + i, 8, colour);
+    std::memset(coverage + i, 0, 8);
+  }
+  if (i < n) {
+    BlendCoverage(dst + i * 3, coverage + i, n - i, colour);
+    std::memset(coverage + i, 0, static_cast<size_t>(n - i));
+  }
+}
+
 // Runs draw over box of target (see the file comment). With a solid colour
 // and a 24-bit target, draw paints coverage (mask is true: it must paint
 // with the source it is given, opaque) which is then blended in the colour.
@@ -124,6 +174,8 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
   if (!maskMode) pixelLock.lock();
   if (maskMode) {
     if (!cache.pMaskSurface || bw > cache.nMaskWidth || bh > cache.nMaskHeight) {
+      if (cache.pMaskContext) cairo_destroy(cache.pMaskContext);
+      cache.pMaskContext = nullptr;
       if (cache.pMaskSurface) cairo_surface_destroy(cache.pMaskSurface);
       cache.nMaskWidth = (std::max({cache.nMaskWidth, bw, 64}) + 3) & ~3;
       cache.nMaskHeight = std::max({cache.nMaskHeight, bh, 64});
@@ -134,7 +186,7 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
     surface = cache.pMaskSurface;
     scratchStride = cache.nMaskWidth;
     cairo_surface_flush(surface);
-    for (int r = 0; r < bh; ++r) std::memset(cache.vecMask.data() + static_cast<size_t>(r) * scratchStride, 0, bw);
+    // The mask is all zero between calls: the blend clears what it reads.
     cairo_surface_mark_dirty_rectangle(surface, 0, 0, bw, bh);
     cairo_surface_set_device_offset(surface, -box.x0, -box.y0);
   } else if (!converted) {
@@ -170,19 +222,42 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
     cairo_surface_set_device_offset(surface, -box.x0, -box.y0);
   }
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
-  cairo_t* cr = cairo_create(surface);
+  // Coverage is drawn with one context held for the mask, its state saved
+  // and restored around each call; a context that ended in an error is
+  // dropped, so it never spoils the next call.
+  cairo_t* cr;
+  if (maskMode) {
+    if (!cache.pMaskContext) cache.pMaskContext = cairo_create(surface);
+    cr = cache.pMaskContext;
+    cairo_save(cr);
+  } else {
+    cr = cairo_create(surface);
+  }
   cairo_rectangle(cr, box.x0, box.y0, bw, bh);
   cairo_clip(cr);
   if (maskMode) cairo_set_source_rgba(cr, 0, 0, 0, 1);
   draw(cr, maskMode);
   const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
+  if (maskMode) {
+    cairo_new_path(cr);
+    cairo_restore(cr);
+    if (!ok || cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+      cairo_destroy(cr);
+      cache.pMaskContext = nullptr;
+    }
+  } else {
+    cairo_destroy(cr);
+  }
   cairo_surface_flush(surface);
-  if (ok && maskMode) {
-    pixelLock.lock();
-    for (int r = 0; r < bh; ++r)
-      BlendCoverage(target.Row(box.y0 + r) + box.x0 * 3, cache.vecMask.data() + static_cast<size_t>(r) * scratchStride,
-                    bw, *solid);
+  if (maskMode) {
+    if (ok) pixelLock.lock();
+    for (int r = 0; r < bh; ++r) {
+      std::uint8_t* coverage = cache.vecMask.data() + static_cast<size_t>(r) * scratchStride;
+      if (ok)
+        BlendCoverageAndClear(target.Row(box.y0 + r) + box.x0 * 3, coverage, bw, *solid);
+      else
+        std::memset(coverage, 0, static_cast<size_t>(bw));
+    }
   } else if (ok && converted) {
     for (int r = 0; r < bh; ++r)
       target.WritePremultiplied(box.x0, box.y0 + r, bw,
@@ -572,6 +647,9 @@ Graphics::Graphics(Image* image) : pCache_(std::make_unique<KyGraphicsCache>()) 
   pImage_ = image->Pixels();
 }
 
+Graphics::Graphics(std::shared_ptr<KyPixelBuffer> canvas)
+    : pImage_(std::move(canvas)), pCache_(std::make_unique<KyGraphicsCache>()), bStamps_(false) {}
+
 Graphics::~Graphics() {
   KyReleaseDc(hdc_);
   KyReleaseDc(hImageDc_);
@@ -802,7 +880,107 @@ Status Graphics::DrawRectangle(const Pen* pen, const RectF& r) {
   return DrawRectangle(pen, r.X, r.Y, r.Width, r.Height);
 }
 
+namespace {
+
+// Stamps serve shapes up to this size (point symbols) and this many kinds.
+constexpr REAL kStampMaxSize = 64;
+constexpr REAL kStampMaxPen = 16;
+constexpr std::size_t kStampsKept = 512;
+
+}  // namespace
+
+bool Graphics::DrawEllipseStamp(const Pen* pen, const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
+  // Only where drawing paints coverage blended in one colour (the 24-bit
+  // map images): a stamp holds that coverage, so it gives the same pixels.
+  if (!bStamps_) return false;
+  auto target = Target();
+  if (!target || target->format != KyPixelFormat::Bgr24) return false;
+  const double* m = matWorld_.Elements();
+  if (!IsTranslation(m)) return false;
+  if (!(width > 0 && width <= kStampMaxSize && height > 0 && height <= kStampMaxSize)) return false;
+  KyStampKey key;
+  ARGB argb = 0;
+  if (pen) {
+    if (!(pen->GetWidth() >= 0 && pen->GetWidth() <= kStampMaxPen) || !pen->GetEffectiveDashes().empty()) return false;
+    Color c;
+    pen->GetColor(&c);
+    argb = c.GetValue();
+    key.bStroke = true;
+    key.fPenWidth = pen->GetWidth();
+    key.fMiter = pen->GetMiterLimit();
+    key.nJoin = pen->GetLineJoin();
+    key.nStartCap = pen->GetStartCap();
+    key.nEndCap = pen->GetEndCap();
+  } else {
+    if (!brush || brush->GetType() != BrushTypeSolidColor) return false;
+    argb = static_cast<const SolidBrush*>(brush)->GetArgb();
+  }
+  const double dx = x + m[4], dy = y + m[5];
+  if (!(std::fabs(dx) < kSafeCoordinate) || !(std::fabs(dy) < kSafeCoordinate)) return false;
+  const double ix = std::floor(dx), iy = std::floor(dy);
+  key.dFracX = dx - ix;
+  key.dFracY = dy - iy;
+  key.fWidth = width;
+  key.fHeight = height;
+  key.bAntiAlias = IsAntiAliased(nSmoothing_);
+  key.bHalfOffset = nPixelOffset_ == PixelOffsetModeHalf || nPixelOffset_ == PixelOffsetModeHighQuality;
+
+  auto found = pCache_->stamps.find(key);
+  if (found == pCache_->stamps.end()) {
+    // Drawn in opaque black on white through the ordinary path: the blue
+    // channel left is 255 minus the coverage, exactly.
+    KyStamp stamp;
+    const double reach = key.bStroke ? key.fPenWidth * std::max(1.0f, key.fMiter) + 4 : 3;
+    stamp.nOrigin = static_cast<int>(std::ceil(reach)) + 1;
+    stamp.nWidth = static_cast<int>(std::ceil(width)) + 2 * stamp.nOrigin + 2;
+    stamp.nHeight = static_cast<int>(std::ceil(height)) + 2 * stamp.nOrigin + 2;
+    auto canvas = KyPixelBuffer::Allocate(KyPixelFormat::Bgr24, stamp.nWidth, stamp.nHeight, false);
+    if (!canvas) return false;
+    for (int r = 0; r < stamp.nHeight; ++r) std::memset(canvas->Row(r), 0xFF, static_cast<size_t>(stamp.nWidth) * 3);
+    Graphics g(canvas);
+    g.SetSmoothingMode(nSmoothing_);
+    g.SetPixelOffsetMode(nPixelOffset_);
+    const REAL sx = static_cast<REAL>(stamp.nOrigin + key.dFracX), sy = static_cast<REAL>(stamp.nOrigin + key.dFracY);
+    Status drawn;
+    if (pen) {
+      std::unique_ptr<Pen> black(pen->Clone());
+      if (!black) return false;
+      black->SetColor(Color(255, 0, 0, 0));
+      drawn = g.DrawEllipse(black.get(), sx, sy, width, height);
+    } else {
+      SolidBrush black(Color(255, 0, 0, 0));
+      drawn = g.FillEllipse(&black, sx, sy, width, height);
+    }
+    if (drawn != Ok) return false;
+    stamp.coverage.resize(static_cast<size_t>(stamp.nWidth) * stamp.nHeight);
+    for (int r = 0; r < stamp.nHeight; ++r) {
+      const std::uint8_t* row = canvas->Row(r);
+      for (int c = 0; c < stamp.nWidth; ++c) {
+        const std::uint8_t cover = static_cast<std::uint8_t>(255 - row[c * 3]);
+        // Ink on the canvas's edge means the shape did not fit: no stamp.
+        if (cover && (r == 0 || c == 0 || r == stamp.nHeight - 1 || c == stamp.nWidth - 1)) return false;
+        stamp.coverage[static_cast<size_t>(r) * stamp.nWidth + c] = cover;
+      }
+    }
+    if (pCache_->stamps.size() >= kStampsKept) pCache_->stamps.clear();
+    found = pCache_->stamps.emplace(key, std::move(stamp)).first;
+  }
+  const KyStamp& stamp = found->second;
+  const long long x0 = static_cast<long long>(ix) - stamp.nOrigin, y0 = static_cast<long long>(iy) - stamp.nOrigin;
+  const long long cx0 = std::max(0LL, x0), cy0 = std::max(0LL, y0);
+  const long long cx1 = std::min<long long>(target->width, x0 + stamp.nWidth);
+  const long long cy1 = std::min<long long>(target->height, y0 + stamp.nHeight);
+  if (cx1 <= cx0 || cy1 <= cy0) return true;
+  std::lock_guard<std::mutex> pixelLock(target->mutex);
+  for (long long r = cy0; r < cy1; ++r)
+    BlendCoverage(target->Row(static_cast<int>(r)) + cx0 * 3,
+                  stamp.coverage.data() + static_cast<size_t>(r - y0) * stamp.nWidth + (cx0 - x0),
+                  static_cast<int>(cx1 - cx0), argb);
+  return true;
+}
+
 Status Graphics::DrawEllipse(const Pen* pen, REAL x, REAL y, REAL width, REAL height) {
+  if (pen && DrawEllipseStamp(pen, nullptr, x, y, width, height)) return Ok;
   GraphicsPath path;
   if (path.AddEllipse(x, y, width, height) != Ok) return SetStatus(InvalidParameter);
   return StrokePath(pen, path);
@@ -952,6 +1130,7 @@ Status Graphics::FillPolygon(const Brush* brush, const Point* points, INT count,
 }
 
 Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
+  if (brush && DrawEllipseStamp(nullptr, brush, x, y, width, height)) return Ok;
   GraphicsPath path;
   if (path.AddEllipse(x, y, width, height) != Ok) return SetStatus(InvalidParameter);
   return FillPathImpl(brush, path);

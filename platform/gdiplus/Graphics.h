@@ -146,7 +146,13 @@ class Graphics {
   std::shared_ptr<KyPixelBuffer> Target() const;
 
  private:
+  // Draws into the pixels themselves, never from stamps (the stamps' canvas).
+  explicit Graphics(std::shared_ptr<KyPixelBuffer> canvas);
   Status SetStatus(Status s) const;
+  // A small ellipse filled (pen null) or outlined in a solid colour, from
+  // its coverage drawn once per size, pen and sub-pixel place; false when the
+  // call is not one stamps serve (it is then drawn as a path).
+  bool DrawEllipseStamp(const Pen* pen, const Brush* brush, REAL x, REAL y, REAL width, REAL height);
   Status StrokePath(const Pen* pen, const GraphicsPath& path);
   Status FillPathImpl(const Brush* brush, const GraphicsPath& path);
   Status DrawImageImpl(Image* image, const RectF& dest, double sx, double sy, double sw, double sh,
@@ -162,7 +168,8 @@ class Graphics {
   TextRenderingHint nTextHint_ = TextRenderingHintSystemDefault;
   InterpolationMode nInterpolation_ = InterpolationModeBilinear;
   PixelOffsetMode nPixelOffset_ = PixelOffsetModeDefault;
-  std::unique_ptr<KyGraphicsCache> pCache_;  // scratch pixels and the last text layout
+  std::unique_ptr<KyGraphicsCache> pCache_;  // scratch pixels, stamps and the last text layout
+  bool bStamps_ = true;                      // small ellipses may come from stamps
   mutable Status lastResult_ = Ok;
 };
 

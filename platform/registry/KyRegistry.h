@@ -5,6 +5,8 @@
 // user's classes over the machine's: a value the user's store holds for a key
 // wins, otherwise the machine's is used. The roots are read from the
 // environment at every call, so tests can point them at temporary folders.
+// A lookup reads and parses a store's file only when it changed since the
+// last one (its inode, size or times differ); otherwise it costs a stat.
 #pragma once
 
 #include <string>

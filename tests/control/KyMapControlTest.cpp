@@ -59,10 +59,7 @@ TEST_F(MapControlLifetimeTest, StartsManagersAndThreadsOnActivationAndStopsThemI
     EXPECT_EQ(pControl_->GetBufferPool()->GetBlockSize(), 10485760u);
     EXPECT_EQ(g_Logger, pControl_->GetLogger());
     EXPECT_NE(g_InternetSession, nullptr);
-    EXPECT_TRUE(pControl_->IsResizePending());
-
-    // The resize 500 ms after activation sizes the images to the window.
-    PumpPastResize();
+    // The size the window was made with reaches the images at once.
     EXPECT_FALSE(pControl_->IsResizePending());
     int w = 0, h = 0;
     pControl_->GetRendererControl()->GetImageSize(&w, &h);
@@ -83,7 +80,6 @@ TEST_F(MapControlLifetimeTest, StartsManagersAndThreadsOnActivationAndStopsThemI
   at = After(text, "KyMapControl::OnSize_ start\n", at);
   at = After(text, "KyMapControl::OnSize_ <1>\n", at);
   at = After(text, "KyMapControl::OnSize_ <2>\n", at);
-  at = After(text, "KyMapControl::OnTimer_\n", at);
   at = After(text, "KyMapControl::OnDestroy_\n", at);
   at = After(text, "KyMapControl::FinalRelease\n", at);
   at = After(text, "KyMapControl::~KyMapControl\n", at);
@@ -192,6 +188,72 @@ TEST_F(MapControlLifetimeTest, ResizesOnce500MsAfterTheLastOfSeveralSizesAndKeep
   EXPECT_EQ(h, 240);
   EXPECT_EQ(pControl_->GetPreviewBitmap()->GetWidth(), 320);
   EXPECT_NEAR(pControl_->GetRendererControl()->GetMapScale(), scale, scale * 0.01);
+}
+
+// The first view of a layer does not depend on when it connects: queued
+// before the window exists (its worker may zoom before the first WM_SIZE),
+// right after activation, or once everything has settled.
+TEST_F(MapControlLifetimeTest, ALayerAddedAtOnceGetsTheViewOfOneAddedLater) {
+  TempFolder dir;
+  const std::string path = WriteSquares(dir, "parcels", 3);
+  struct Seen {
+    KyFloatBox box{};
+    double scale = 0;
+    COLORREF centre = 0;
+  };
+  auto drawn = [&](const char* when) {
+    SCOPED_TRACE(when);
+    Seen seen;
+    // A redraw the first size started ends before ours is asked for.
+    Pump(300);
+    EXPECT_TRUE(UpdateAndWait());
+    int w = 0, h = 0;
+    pControl_->GetRendererControl()->GetImageSize(&w, &h);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    pControl_->GetRendererControl()->GetMapExtent(&seen.box);
+    seen.scale = pControl_->GetRendererControl()->GetMapScale();
+    seen.centre = MapPixel(kWidth / 2, kHeight / 2);
+    Close();
+    return seen;
+  };
+
+  ASSERT_EQ(CComObject<KyMapControl>::CreateInstance(&pControl_), S_OK);
+  pControl_->AddRef();
+  pControl_->GetAccessControl()->AddRequest(new KyConnectionRequest(pControl_->GetAccessControl(), "parcels", path));
+  ASSERT_EQ(
+      host_.HostControl(pControl_->GetControllingUnknown(), hFrame_, {10, 10, 10 + kWidth, 10 + kHeight}, true),
+      S_OK);
+  hControl_ = host_.GetControlWindow();
+  CComObject<EventSink>* sink;
+  ASSERT_EQ(CComObject<EventSink>::CreateInstance(&sink), S_OK);
+  pSink_ = sink;
+  DWORD cookie = 0;
+  ASSERT_EQ(host_.Advise(static_cast<IDispatch*>(sink), DIID__IKyMapControlEvents, &cookie), S_OK);
+  ASSERT_TRUE(PumpUntil([&] { return pSink_->Count(Ev::OnLayerConnectionCompleted) == 1; }));
+  const Seen queued = drawn("queued before activation");
+
+  Host();
+  ASSERT_TRUE(AddShapeLayer("parcels", path));
+  const Seen atOnce = drawn("added at once");
+
+  Host();
+  Pump(1000);
+  ASSERT_TRUE(AddShapeLayer("parcels", path));
+  const Seen later = drawn("added a second later");
+
+  for (const Seen* s : {&queued, &atOnce}) {
+    SCOPED_TRACE(s == &queued ? "queued before activation" : "added at once");
+    EXPECT_FLOAT_EQ(s->box.xmin, later.box.xmin);
+    EXPECT_FLOAT_EQ(s->box.xmax, later.box.xmax);
+    EXPECT_FLOAT_EQ(s->box.ymin, later.box.ymin);
+    EXPECT_FLOAT_EQ(s->box.ymax, later.box.ymax);
+    EXPECT_NEAR(s->scale, later.scale, later.scale * 1e-6);
+    EXPECT_EQ(s->centre, later.centre);
+  }
+  // The layer (10 units across) fills the window less the margin, not a
+  // speck in a view made for the 10-pixel placeholder (~430 units across).
+  EXPECT_LT(later.box.ymax - later.box.ymin, 12.f);
 }
 
 // A redraw asked for while a resize is pending is not lost: it runs with the

@@ -17,10 +17,12 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <chrono>
+#include <cmath>
+#include <locale>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +41,6 @@ constexpr const char16_t* kProgId = u"KyMap.KyMapControl";
 // Time limits of the waits, so that a host never hangs on a lost event.
 constexpr DWORD kConnectTimeoutMs = 60000;
 constexpr DWORD kDrawTimeoutMs = 120000;
-// The control resizes its images 500 ms after its window got its size; a
-// redraw asked for before waits for that.
-constexpr auto kResizeSettle = std::chrono::milliseconds(600);
 // The schemes of the component's connection strings; anything else with
 // "://" in it names no source.
 const char* const kSchemes[] = {"ref://", "KyVtp://", "graphic://", "chart://", "grid://", "KyTileMap://"};
@@ -63,11 +62,13 @@ int Fail(int status, const char* format, const std::string& a = "", const std::s
 int Usage(const char* why = nullptr) {
   if (why) std::fprintf(stderr, "kymap-render: %s\n", why);
   std::fprintf(stderr,
-               "usage: kymap-render [--size WIDTHxHEIGHT] [--out FILE] CONNECTION-STRING...\n"
+               "usage: kymap-render [--size WIDTHxHEIGHT] [--extent MINX,MINY,MAXX,MAXY] [--out FILE]\n"
+               "                    CONNECTION-STRING...\n"
                "  Draws one layer per connection string (a .shp, .tif, .jpg, .gif, .png, .bmp or .kyr file, or\n"
                "  a ref:// KyVtp:// graphic:// chart:// grid:// KyTileMap:// string), each added through the\n"
                "  ILayers member of its kind, and saves the map to FILE (default kymap.png; .png, .bmp or\n"
-               "  .jpg; another name gets .jpg appended). Default size 1024x512.\n");
+               "  .jpg; another name gets .jpg appended). Default size 1024x512. The view shows the layers'\n"
+               "  full extent, or the box --extent gives in map units.\n");
   return 1;
 }
 
@@ -136,7 +137,22 @@ struct Options {
   int nHeight = 512;
   std::string strOut = "kymap.png";
   std::vector<std::string> connections;
+  bool bExtent = false;  // the view is box, not the layers' full extent
+  double box[4] = {0, 0, 0, 0};
 };
+
+// Four finite numbers separated by commas, the minimum below the maximum.
+bool ParseExtent(const char* v, double box[4]) {
+  std::istringstream in{std::string(v)};
+  in.imbue(std::locale::classic());
+  char comma[3];
+  if (!(in >> box[0] >> comma[0] >> box[1] >> comma[1] >> box[2] >> comma[2] >> box[3])) return false;
+  in >> std::ws;
+  if (!in.eof() || comma[0] != ',' || comma[1] != ',' || comma[2] != ',') return false;
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(box[i])) return false;
+  return box[0] < box[2] && box[1] < box[3];
+}
 
 // One side: decimal digits only, 16 to 8192. Digits are counted before the
 // value is formed, so a long number can never wrap into the range.
@@ -172,10 +188,15 @@ int Parse(int argc, char** argv, Options& o) {
       Usage();
       return -1;
     }
-    if (a == "--size" || a == "--out") {
+    if (a == "--size" || a == "--out" || a == "--extent") {
       if (i + 1 >= argc) return Usage((a + " needs a value").c_str());
       const char* v = argv[++i];
-      if (a == "--out") {
+      if (a == "--extent") {
+        if (!ParseExtent(v, o.box))
+          return Usage(("--extent wants MINX,MINY,MAXX,MAXY with each minimum below its maximum, not \"" +
+                        std::string(v) + "\"").c_str());
+        o.bExtent = true;
+      } else if (a == "--out") {
         if (!*v) return Usage("--out needs a file name");
         o.strOut = v;
       } else if (!ParseSize(v, &o.nWidth, &o.nHeight)) {
@@ -287,7 +308,6 @@ int Render(const Options& o) {
       return Fail(3, "the map control KyMap.KyMapControl could not be created (error %s%s)", code,
                   hr == REGDB_E_CLASSNOTREG ? ": not registered; run kyregsvr -n -i:user libBrellin-Ky.so" : "");
     }
-    const auto activated = std::chrono::steady_clock::now();
     Step("created KyMap.KyMapControl by ProgID, %s pixels", std::to_string(o.nWidth) + "x" + std::to_string(o.nHeight));
 
     CComPtr<IKyMapControl> map;
@@ -299,10 +319,8 @@ int Render(const Options& o) {
     if (FAILED(host.Advise(sink, DIID__IKyMapControlEvents, &cookie)))
       return Fail(3, "the control's events could not be connected");
 
-    // The control fits its images to the window 500 ms after activation (and
-    // draws what it has then); the layers come after that.
-    KyPumpMessagesUntil([&] { return std::chrono::steady_clock::now() - activated >= kResizeSettle; }, kDrawTimeoutMs);
-
+    // The control's images have the window's size from activation on, so the
+    // layers can come at once.
     // 1. One layer per connection string, queued on the control's connection thread.
     std::vector<std::string> names;
     {
@@ -342,7 +360,16 @@ int Render(const Options& o) {
 
     // 3. The whole of the layers across the picture, with the control's own
     //    margin (the first layer's view fits the picture's shorter side only).
-    if (!status) {
+    if (!status && o.bExtent) {
+      CComPtr<IExtent> wanted;
+      if (SUCCEEDED(wanted.CoCreateInstance(u"KyMap.Extent"))) {
+        wanted->put_MinX(o.box[0]);
+        wanted->put_MinY(o.box[1]);
+        wanted->put_MaxX(o.box[2]);
+        wanted->put_MaxY(o.box[3]);
+        if (SUCCEEDED(map->put_MapExtent(wanted))) Step("view set to the extent given");
+      }
+    } else if (!status) {
       CComPtr<IExtent> full, wanted;
       double minX = 0, minY = 0, maxX = 0, maxY = 0;
       if (SUCCEEDED(map->get_MapFullExtent(&full)) && full && SUCCEEDED(full->get_MinX(&minX)) &&

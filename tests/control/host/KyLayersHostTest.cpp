@@ -172,15 +172,15 @@ TEST_F(KyLayersHostTest, ShapeLayerWrapperReadsItsLayer) {
   ASSERT_EQ(squares->get_MapThemeType(&theme), S_OK);
   EXPECT_EQ(theme, KyShapeMapNoneTheme);
 
-  // The table, symbol and theme objects come with their own classes later:
-  // until then the members say so, and the theme stays as it is.
+  // The symbol and theme objects: a theme setter replaces the theme.
   CComPtr<IFillSymbol> fill;
-  EXPECT_EQ(squares->get_FillSymbol(&fill), E_NOTIMPL);
-  EXPECT_FALSE(fill);
+  EXPECT_EQ(squares->get_FillSymbol(&fill), S_OK);
+  EXPECT_TRUE(fill);
   CComPtr<IMapThemeEqual> equal;
-  EXPECT_EQ(squares->SetEqualTheme(&equal), E_NOTIMPL);
+  EXPECT_EQ(squares->SetEqualTheme(&equal), S_OK);
+  EXPECT_TRUE(equal);
   ASSERT_EQ(squares->get_MapThemeType(&theme), S_OK);
-  EXPECT_EQ(theme, KyShapeMapNoneTheme);
+  EXPECT_EQ(theme, KyShapeMapEqualTheme);
 
   // Every get makes a new wrapper; each sees the same layer.
   CComPtr<IShapeMapLayer> again;

@@ -58,10 +58,7 @@ void KyMapHostTest::Host() {
   ASSERT_EQ(CComObject<EventSink>::CreateInstance(&pSink_), S_OK);
   sinkRef_ = static_cast<IDispatch*>(pSink_);
   ASSERT_EQ(host_.Advise(sinkRef_, DIID__IKyMapControlEvents, &dwCookie_), S_OK);
-  // The images get the window's size 500 ms after activation, and the
-  // control redraws then (announced by OnBeforeMapDrawing; with no layer
-  // nothing more): tests start after that.
-  ASSERT_TRUE(PumpUntil([&] { return pSink_->Count(Ev::OnBeforeMapDrawing) > 0; }, 5000));
+  // The images have the window's size from activation on: tests start at once.
   pSink_->events.clear();
 }
 

@@ -64,7 +64,7 @@ TEST(KyLabelRectList, ClearFreesEveryPlace) {
 
 // Many random rectangles of label sizes, some huge, some far off screen and
 // at the extremes of the pixel range: the list takes exactly those that a
-// comparison with every reserved rectangle would take.
+// comparison with every reserved rectangle would take, and says so first.
 TEST(KyLabelRectList, AgreesWithComparingEveryRectangle) {
   Lcg rng;
   KyLabelRectList list;
@@ -81,6 +81,7 @@ TEST(KyLabelRectList, AgreesWithComparingEveryRectangle) {
     bool free = true;
     for (const KyLabelRect& p : plain)
       if (!(r.right < p.left || r.left > p.right || r.bottom < p.top || r.top > p.bottom)) free = false;
+    ASSERT_EQ(list.IsTaken(x, y, w, h), !free) << "rectangle " << i;
     ASSERT_EQ(list.TryAdd(x, y, w, h), free) << "rectangle " << i;
     if (free) plain.push_back(r), ++taken;
   }

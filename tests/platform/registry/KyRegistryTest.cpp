@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/registry/KyRegistry.h"
 #include "tests/platform/registry/KyRegistryTestFolder.h"
@@ -75,4 +77,35 @@ TEST(KyRegistryTest, TheUsersClassesWinOverTheMachines) {
   // A damaged store is reported, not taken for an empty one.
   std::ofstream(machine + "/registry") << "garbage\n";
   EXPECT_EQ(KyRegistry::QueryClassValue("B", "", v), KyRegistry::Lookup::kUnreadable);
+}
+
+// Look-ups keep a store's parsed file while it is unchanged; every update
+// must still be seen by the next look-up, however soon it comes and even
+// when the new file has the old one's size (and maybe its inode).
+TEST(KyRegistryTest, ALookupSeesEveryUpdateOfAStoreItKeeps) {
+  KyRegistryTestFolder folder;
+  const std::string machine = folder.Path() + "/m", user = folder.Path() + "/u";
+  EnvVar m("KYCOM_MACHINE_ROOT", machine.c_str()), u("KYCOM_USER_ROOT", user.c_str());
+  std::string v;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "updates in quick succession" : "after the kept file has aged");
+    for (const char* value : {"v1", "v2", "v3"}) {
+      Put(machine, "Some.Class\\CLSID", value);
+      if (round == 1) {
+        ASSERT_EQ(KyRegistry::QueryClassValue("Some.Class\\CLSID", "", v), KyRegistry::Lookup::kFound);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));  // kept from here on
+      }
+      EXPECT_EQ(KyRegistry::QueryClassValue("Some.Class\\CLSID", "", v), KyRegistry::Lookup::kFound);
+      EXPECT_EQ(v, value);
+      EXPECT_EQ(KyRegistry::QueryClassValue("Some.Class\\CLSID", "", v), KyRegistry::Lookup::kFound);
+      EXPECT_EQ(v, value);
+    }
+  }
+  // The user's store appearing later wins at once; its removal is seen too.
+  Put(user, "Some.Class\\CLSID", "u1");
+  EXPECT_EQ(KyRegistry::QueryClassValue("Some.Class\\CLSID", "", v), KyRegistry::Lookup::kFound);
+  EXPECT_EQ(v, "u1");
+  std::filesystem::remove(user + "/registry");
+  EXPECT_EQ(KyRegistry::QueryClassValue("Some.Class\\CLSID", "", v), KyRegistry::Lookup::kFound);
+  EXPECT_EQ(v, "v3");
 }
