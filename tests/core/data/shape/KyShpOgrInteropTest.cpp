@@ -265,7 +265,8 @@ TEST(KyShpOgrInterop, RealShapefilesReadAndExportLikeOgrinfo) {
         const auto& [name, type, value] = ogr[id].fields[f];
         EXPECT_EQ(fields->GetField(f)->GetName(), name);
         if (type == "String") {
-          EXPECT_EQ(row->GetValueAsString(f), value) << id << " " << name;
+          // A blank text field is null to ogrinfo and empty text to the table.
+          EXPECT_EQ(row->GetValueAsString(f), value == "(null)" ? std::string() : value) << id << " " << name;
         } else if (value != "(null)") {
           EXPECT_TRUE(SameNumber(row->GetValueAsString(f), value)) << id << " " << name << " " << value;
         }
