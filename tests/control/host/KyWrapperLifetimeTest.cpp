@@ -101,3 +101,36 @@ TEST_F(KyWrapperLifetimeTest, WrappersKeptAfterTheControlIsReleasedAnswerNotConn
 }
 
 }  // namespace kyhost
+
+namespace kyhost {
+
+// The manager wrappers and what they hand out, kept past the control.
+TEST_F(KyWrapperLifetimeTest, ManagerWrappersKeptAfterTheControlAnswerNotConnected) {
+  Host();
+  ASSERT_TRUE(AddLayer("square", WritePolygons(strTemp_ + "/square", {kSquare})));
+  CComPtr<ILabels> labels;
+  ASSERT_EQ(map_->get_Labels(&labels), S_OK);
+  ASSERT_NE(labels.Get(), nullptr);
+  const Text layer("square"), expression("{NAME}");
+  VARIANT_BOOL added = VARIANT_FALSE;
+  ASSERT_EQ(labels->AddLabel(layer.Get(), expression.Get(), &added), S_OK);
+  CComPtr<ILabel> label;
+  ASSERT_EQ(labels->GetLabel(layer.Get(), expression.Get(), &label), S_OK);
+  CComPtr<IResources> resources;
+  ASSERT_EQ(map_->get_Resources(&resources), S_OK);
+
+  Close();
+
+  VARIANT_BOOL b = VARIANT_TRUE;
+  EXPECT_EQ(labels->AddLabel(layer.Get(), expression.Get(), &b), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(labels->RemoveLabel(label), CO_E_OBJNOTCONNECTED);
+  CComPtr<ILabel> again;
+  EXPECT_EQ(labels->GetLabel(layer.Get(), expression.Get(), &again), CO_E_OBJNOTCONNECTED);
+  if (label) ExpectEveryGetterRefused(label.Get());
+  EXPECT_EQ(resources->AddImageResource(layer.Get(), expression.Get(), &b), CO_E_OBJNOTCONNECTED);
+  CComPtr<IResourceIterator> it;
+  EXPECT_EQ(resources->ResetIterator(&it), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(resources->RemoveResource(layer.Get()), CO_E_OBJNOTCONNECTED);
+}
+
+}  // namespace kyhost
