@@ -150,6 +150,26 @@ void ClickZoom(LONG x, LONG y) {
   g_view.map->Update();
 }
 
+// The whole of the layers across the window, with the margin kymap-render
+// leaves (the control's own full extent keeps the first layer's shape).
+void FitToLayers() {
+  CComPtr<IExtent> full, wanted;
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  if (FAILED(g_view.map->get_MapFullExtent(&full)) || !full || FAILED(full->get_MinX(&minX)) ||
+      FAILED(full->get_MinY(&minY)) || FAILED(full->get_MaxX(&maxX)) || FAILED(full->get_MaxY(&maxY)) || minX > maxX ||
+      minY > maxY || FAILED(wanted.CoCreateInstance(u"KyMap.Extent"))) {
+    g_view.map->ZoomFullExtent();
+    return;
+  }
+  const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+  const double hw = (maxX - minX) / 2 / 0.9, hh = (maxY - minY) / 2 / 0.9;
+  wanted->put_MinX(cx - hw);
+  wanted->put_MinY(cy - hh);
+  wanted->put_MaxX(cx + hw);
+  wanted->put_MaxY(cy + hh);
+  if (FAILED(g_view.map->put_MapExtent(wanted))) g_view.map->ZoomFullExtent();
+}
+
 void CloseMap() {
   if (g_view.bClosed) return;
   g_view.bClosed = true;
@@ -272,7 +292,7 @@ int View(int width, int height, const std::vector<std::string>& connections) {
     }
   }
   if (!status && !g_view.bClosed) {
-    g_view.map->ZoomFullExtent();
+    FitToLayers();
     g_view.map->Update();
     if (HWND control = g_view.host.GetControlWindow()) SetFocus(control);
     Step("showing the map: keys n normal, p pan, i zoom in, o zoom out, q close");
