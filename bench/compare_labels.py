@@ -6,7 +6,8 @@ sixteenth of it about the centre) and a matching label style: DejaVu Sans
 about 12 pixels high, black with a one-pixel white halo, centred on the
 point, no overlaps, partial labels at the edges allowed. Both the field NAME
 (names repeat, as place names do) and UNIQUE (no name repeats). Median of 5
-runs each.
+runs each. Times are CPU time (user + system) of the work, which a shared, loaded machine
+disturbs far less than wall-clock time.
 
 - Brellin-Ky: bench/KyLabelPlacementBench, the label pass alone.
 - MapServer (Debian's mapserver-bin): the whole map2img process with the
@@ -25,7 +26,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 WIDTH, HEIGHT = 1024, 768
 WORLD = 1e6
@@ -53,7 +53,7 @@ def ours(build, data):
         if b.get("aggregate_name") == "median":
             parts = dict(p.split(":") for p in b["run_name"].split("/")[1:3])
             key = (int(parts["zoom"]), int(parts["unique"]))
-            times[key] = b["real_time"]
+            times[key] = b["cpu_time"]
             counts[key] = (b.get("candidates", 0), b.get("placed", 0))
     return times, counts
 
@@ -70,9 +70,12 @@ def mapfile(data, work, field, box, labels, compress=False):
 
 
 def map2img(path, out):
-    t = time.perf_counter()
-    subprocess.run(["map2img", "-m", path, "-o", out], check=True, capture_output=True)
-    return (time.perf_counter() - t) * 1000
+    """CPU time of one map2img run, ms."""
+    p = subprocess.Popen(["map2img", "-m", path, "-o", out], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(p.pid, 0)
+    if status != 0:
+        raise SystemExit(f"map2img failed on {path}")
+    return (usage.ru_utime + usage.ru_stime) * 1000
 
 
 def mapserver_times(data, work):

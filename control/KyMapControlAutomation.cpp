@@ -12,6 +12,8 @@
 #include "control/KyMapControl.h"
 #include "control/automation/Constants.h"
 #include "control/automation/Coordinate.h"
+#include "control/automation/Edit.h"
+#include "control/automation/Extensions.h"
 #include "control/automation/Extent.h"
 #include "control/automation/KyAutomation.h"
 #include "control/automation/Labels.h"
@@ -86,9 +88,20 @@ HRESULT KyMapControl::get_Labels(ILabels** pVal) {
     });
   });
 }
-HRESULT KyMapControl::get_Edit(IEdit** pVal) { return NoManagerYet(pVal); }
+HRESULT KyMapControl::get_Edit(IEdit** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Edit>(pVal, [&](Edit& edit) {
+      edit.SetEditOwner(tie_, pEditControl_.get(), pLayerControl_.get(), pRendererControl_.get());
+    });
+  });
+}
 HRESULT KyMapControl::get_Legends(ILegends** pVal) { return NoManagerYet(pVal); }
-HRESULT KyMapControl::get_Extensions(IExtensions** pVal) { return NoManagerYet(pVal); }
+HRESULT KyMapControl::get_Extensions(IExtensions** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Extensions>(
+        pVal, [&](Extensions& extensions) { extensions.SetExtensionsOwner(tie_, pExtensionControl_.get()); });
+  });
+}
 
 // ------------------------------------------------------------ view
 

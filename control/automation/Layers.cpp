@@ -2,6 +2,7 @@
 #include "control/automation/Layers.h"
 
 #include "control/automation/KyAutomation.h"
+#include "control/automation/ChartLayer.h"
 #include "control/automation/GraphicLayer.h"
 #include "control/automation/KyLayerRef.h"
 #include "control/automation/ShapeMapLayer.h"
@@ -112,10 +113,16 @@ HRESULT Layers::GetLayerAsGraphic(BSTR LayerName, IGraphicLayer** pVal) {
   });
 }
 
-HRESULT Layers::GetLayerAsChart(BSTR, IChartLayer** pVal) {
+HRESULT Layers::GetLayerAsChart(BSTR LayerName, IChartLayer** pVal) {
   if (!pVal) return E_POINTER;
   *pVal = nullptr;
-  return IsConnected() ? S_OK : CO_E_OBJNOTCONNECTED;
+  if (!IsConnected()) return CO_E_OBJNOTCONNECTED;
+  return KyGuard([&] {
+    KyLayer* layer = FindOfType(LayerName, kKyLayerChart);
+    if (!layer) return S_OK;
+    const KyLayerRef ref(tie_, pLayerControl_, layer);
+    return KyHandOut<ChartLayer>(pVal, [&](ChartLayer& w) { w.AttachLayer(ref, pRendererControl_); });
+  });
 }
 
 HRESULT Layers::GetLayerAsGridMap(BSTR, IGridMapLayer** pVal) {

@@ -36,6 +36,7 @@ class KyExtensionInstance {
   void StopAndJoin();
 
   void SetParameterString(const std::string& text);
+  const std::string& GetParameterString() const { return strParameter_; }
   // The plug-in's result as engine text; empty for a null result.
   std::string GetResultString();
   const std::string& GetId() const { return strId_; }

@@ -177,6 +177,45 @@ TEST_F(KySymbolsHostTest, ALayerStyledAndThemedShowsEachClassInItsColour) {
   EXPECT_EQ(range->AddRange(30, 40, nullptr, nullptr, nullptr, &added), CO_E_OBJNOTCONNECTED);
 }
 
+TEST_F(KySymbolsHostTest, ThreeDAndSimilarityThemes) {
+  Host();
+  ASSERT_TRUE(AddLayer("parcels", WritePolygons(strTemp_ + "/parcels", {kLeft, kMiddle, kRight})));
+  CComPtr<IShapeMapLayer> layer;
+  ASSERT_EQ(GetLayers()->GetLayerAsShapeMap(Text("parcels").Get(), &layer), S_OK);
+
+  CComPtr<IMapTheme3D> blocks;
+  ASSERT_EQ(layer->Set3DTheme(&blocks), S_OK);
+  DOUBLE weight = 0;
+  ASSERT_EQ(blocks->get_HeightWeight(&weight), S_OK);
+  EXPECT_EQ(weight, 1.0);
+  ASSERT_EQ(blocks->put_HeightWeight(2.5), S_OK);
+  ASSERT_EQ(blocks->get_HeightWeight(&weight), S_OK);
+  EXPECT_EQ(weight, 2.5);
+  ASSERT_EQ(blocks->put_HeightFieldName(Text("MISSING").Get()), S_OK);
+  KyTestBstr field;
+  ASSERT_EQ(blocks->get_HeightFieldName(field.Out()), S_OK);
+  EXPECT_EQ(field.Text(), u"") << "not a field: ignored";
+  CComPtr<IMapTheme> common;
+  ASSERT_EQ(blocks->QueryInterface(IID_IMapTheme, reinterpret_cast<void**>(&common)), S_OK);
+  LONG type = -1;
+  ASSERT_EQ(common->get_ThemeType(&type), S_OK);
+  EXPECT_EQ(type, 4);
+
+  CComPtr<IMapThemeSimilarity> similar;
+  ASSERT_EQ(layer->SetSimilarityTheme(&similar), S_OK);
+  ASSERT_EQ(similar->put_ValueFieldName(Text("NAME").Get()), S_OK);
+  VARIANT_BOOL added = VARIANT_FALSE;
+  CComPtr<IFillSymbol> blue = Fill(kBlueRef);
+  ASSERT_EQ(similar->AddStandard(Text("%f").Get(), blue, nullptr, nullptr, &added), S_OK);
+  EXPECT_EQ(added, VARIANT_TRUE);
+  ASSERT_EQ(similar->AddStandard(Text("%f").Get(), blue, nullptr, nullptr, &added), S_OK);
+  EXPECT_EQ(added, VARIANT_FALSE) << "a standard twice";
+  ASSERT_TRUE(UpdateAndWait());
+  EXPECT_GT(Count(Save(strTemp_ + "/similar.png"), kBlue), 3000) << "every NAME starts with f (the % stands on the other side)";
+  ASSERT_EQ(similar->RemoveStandard(Text("%f").Get()), S_OK);
+  EXPECT_EQ(blocks->put_HeightWeight(1.0), CO_E_OBJNOTCONNECTED) << "the 3D theme was replaced";
+}
+
 TEST_F(KySymbolsHostTest, PointSymbolsTakeImageAndShapeResources) {
   Host();
   ASSERT_TRUE(AddLayer("wells", WritePoints(strTemp_ + "/wells", {{1, 1}, {5, 5}})));
