@@ -30,6 +30,7 @@
 #include "engine/render/KyProgressiveFlush.h"
 #include "engine/render/RendererControl.h"
 #include "engine/render/ViewHistoryControl.h"
+#include "engine/legends/LegendControl.h"
 #include "engine/resources/ResourceControl.h"
 #include "engine/symbols/KyEngineElementStyle.h"
 #include "platform/gdi/WinGdi.h"
@@ -106,7 +107,10 @@ KyMapControl::KyMapControl() {
   pEditControl_ = std::make_unique<EditControl>();
   pEditMouseTool_ = pEditControl_.get();
   pEditKeyHandler_ = pEditControl_.get();
-  pLayerControl_->SetLayerWatcher(pEditControl_.get());
+  pLegendControl_ = std::make_unique<LegendControl>();
+  layerWatchers_.Add(pEditControl_.get());
+  layerWatchers_.Add(pLegendControl_.get());
+  pLayerControl_->SetLayerWatcher(&layerWatchers_);
   pExtensionControl_ = std::make_unique<ExtensionControl>();
   AddConnectionPoint(DIID__IKyMapControlEvents);
   {
@@ -141,6 +145,8 @@ KyMapControl::~KyMapControl() {
   pAccessControl_.reset();
   pLayerControl_.reset();
   pRendererControl_.reset();
+  // Chart keys only reference layers; the list went first, so no key is drawn again.
+  pLegendControl_.reset();
   pEditMouseTool_ = nullptr;
   pEditKeyHandler_ = nullptr;
   pEditControl_.reset();
@@ -323,8 +329,8 @@ LRESULT KyMapControl::OnCreate_(HWND hWnd) {
 
   pAccessControl_->Setup(hWnd, pLayerControl_.get(), pRendererControl_.get(), pBufferPool_.get());
 
-  // Seam: the legend manager reaches the renderer here once it is built.
-  pRendererControl_->Init(hWnd, pLayerControl_.get(), pResourceControl_.get(), pEditControl_.get(), nullptr, hDC_);
+  pRendererControl_->Init(hWnd, pLayerControl_.get(), pResourceControl_.get(), pEditControl_.get(),
+                          pLegendControl_.get(), hDC_);
   // Before the rendering thread presents: the controller draws with this renderer's view.
   pEditControl_->Init(hWnd, pRendererControl_.get());
   // Shape symbols draw with the drawers of this renderer from its first draw on.
@@ -448,7 +454,8 @@ void KyMapControl::ResizeToWindow_(bool first) {
   } else if (!refitted) {
     pRendererControl_->SetMapScale(scale);
   }
-  // Seam: LegendControl::PlaceLegends (w, h) once the legend manager is built.
+  // Sizes and pictures stay until the next update; only the places follow the window.
+  pLegendControl_->PlaceLegends(w, h);
   pRendererControl_->Redraw();
   // The design-time picture is painted from the preview image, which only
   // now has the window's size.

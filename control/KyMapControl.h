@@ -14,6 +14,7 @@
 #include "control/KyMapLibServer.h"
 #include "control/automation/KyControlTie.h"
 #include "core/types/KyFloatBox.h"
+#include "engine/layers/KyLayerWatchers.h"
 #include "platform/com/KyOleControlImpl.h"
 #include "platform/com/KyPersistExtentImpl.h"
 
@@ -29,6 +30,7 @@ class KyMemoryBitmap;
 class KyMouseTool;
 class KyViewTransform;
 class LayerControl;
+class LegendControl;
 class RendererControl;
 class ResourceControl;
 class ViewHistoryControl;
@@ -128,6 +130,7 @@ class KyMapControl : public CComObjectRoot,
   ViewHistoryControl* GetViewHistory() const { return pViewHistory_.get(); }
   EditControl* GetEditControl() const { return pEditControl_.get(); }
   ExtensionControl* GetExtensionControl() const { return pExtensionControl_.get(); }
+  LegendControl* GetLegendControl() const { return pLegendControl_.get(); }
   KyProjection* GetCoordConverter() const { return pCoordConverter_.get(); }
   KyBufferPool* GetBufferPool() const { return pBufferPool_.get(); }
   KyConsoleLogger* GetLogger() const { return pLogger_.get(); }
@@ -211,7 +214,10 @@ class KyMapControl : public CComObjectRoot,
   std::unique_ptr<RendererControl> pRendererControl_;
   std::unique_ptr<ResourceControl> pResourceControl_;
   std::unique_ptr<ViewHistoryControl> pViewHistory_;
-  // Seam: the legend manager (LegendControl) is made here once it is built.
+  // The legends over the map; they outlive a renewed renderer.
+  std::unique_ptr<LegendControl> pLegendControl_;
+  // The layer list tells both the edit controller and the legends of a layer that goes.
+  KyLayerWatchers layerWatchers_;
   std::unique_ptr<KyBufferPool> pBufferPool_;  // two blocks of 10,485,760 bytes for the remote vector source
   std::unique_ptr<EditControl> pEditControl_;  // the mouse tool and key handler of edit mode
   KyMouseTool* pEditMouseTool_ = nullptr;     // pEditControl_

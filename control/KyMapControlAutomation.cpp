@@ -17,6 +17,7 @@
 #include "control/automation/Extent.h"
 #include "control/automation/KyAutomation.h"
 #include "control/automation/Labels.h"
+#include "control/automation/Legends.h"
 #include "control/automation/Layers.h"
 #include "control/automation/Resources.h"
 #include "control/automation/ValueList.h"
@@ -26,6 +27,7 @@
 #include "core/view/KyViewTransform.h"
 #include "engine/layers/KyLayer.h"
 #include "engine/layers/LayerControl.h"
+#include "engine/legends/LegendControl.h"
 #include "engine/render/RendererControl.h"
 #include "engine/render/ViewHistoryControl.h"
 #include "platform/window/WinUser.h"
@@ -95,7 +97,13 @@ HRESULT KyMapControl::get_Edit(IEdit** pVal) {
     });
   });
 }
-HRESULT KyMapControl::get_Legends(ILegends** pVal) { return NoManagerYet(pVal); }
+HRESULT KyMapControl::get_Legends(ILegends** pVal) {
+  return KyGuard([&] {
+    return KyHandOut<Legends>(pVal, [&](Legends& legends) {
+      legends.SetLegendsOwner(tie_, pLegendControl_.get(), this);
+    });
+  });
+}
 HRESULT KyMapControl::get_Extensions(IExtensions** pVal) {
   return KyGuard([&] {
     return KyHandOut<Extensions>(
@@ -326,6 +334,7 @@ HRESULT KyMapControl::SetMapImageSize(LONG Width, LONG Height, VARIANT_BOOL* pVa
     if (pPreviewBitmap_ && pPreviewBitmap_->Resize(hDC_, Width, Height))
       pPreviewSurface_->AttachDc(pPreviewBitmap_->GetMemDC());
     pRendererControl_->Resize(Width, Height);
+    pLegendControl_->PlaceLegends(Width, Height);
     pRendererControl_->Redraw();
     *pVal = VARIANT_TRUE;
     return S_OK;

@@ -59,6 +59,16 @@
 #include "control/automation/ValueList.h"
 #include "control/automation/ValueListCollection.h"
 #include "control/automation/Visiblility.h"
+#include "control/automation/BubbleChartLegendElement.h"
+#include "control/automation/HorizontalBarLegendElement.h"
+#include "control/automation/HorizontalLayoutLegendElement.h"
+#include "control/automation/Legend.h"
+#include "control/automation/Legends.h"
+#include "control/automation/PieChartLegendElement.h"
+#include "control/automation/SolidColorFillBoxLegendElement.h"
+#include "control/automation/TextLegendElement.h"
+#include "control/automation/VerticalBarLegendElement.h"
+#include "control/automation/VerticalLayoutLegendElement.h"
 #include "platform/com/KyComModule.h"
 
 namespace {

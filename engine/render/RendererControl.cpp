@@ -1,5 +1,6 @@
 #include "engine/render/RendererControl.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -7,7 +8,9 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "core/data/KyMapAccess.h"
 #include "core/geometry/KyClipper.h"
 #include "core/log/KyConsoleLogger.h"
 #include "core/surface/KyDrawingSurface.h"
@@ -25,6 +28,7 @@
 #include "engine/layers/LayerControl.h"
 #include "engine/messages/KyControlMessages.h"
 #include "engine/render/KyEditOverlay.h"
+#include "engine/render/KyExtrusionPass.h"
 #include "engine/render/KyExtrusionStage.h"
 #include "engine/render/KyIdleRequest.h"
 #include "engine/render/KyLabelPass.h"
@@ -74,6 +78,7 @@ RendererControl::~RendererControl() {
   delete pScreenBitmap_;
   delete pLayerDrawerSet_;
   delete pExtrusionQueue_;
+  delete pOwnExtrusionPass_;
   delete pPointBuffer_;
   for (KyRequest* request : lstRequests_) delete request;
   lstRequests_.clear();
@@ -95,10 +100,16 @@ void RendererControl::Init(HWND hWnd, LayerControl* layers, ResourceControl* res
   pScreenSurface_ = new KyDrawingSurface(false);
   pExtrusionQueue_ = new KyExtrusionDrawQueue();
   pLayerDrawerSet_ = new KyLayerDrawerSet(pPointBuffer_, pExtrusionQueue_);
+  pOwnExtrusionPass_ = new KyExtrusionPass(pPointBuffer_);
+  if (!pExtrusionPass_) pExtrusionPass_ = pOwnExtrusionPass_;
   pLabelControl_->SetLayerControl(layers);
   pLabelControl_->SetRendererGate(this);
   if (!pLabelPass_) pLabelPass_ = pLabelControl_;
   pScaleBar_ = new ScaleBarControl(pView_, hdc);
+}
+
+void RendererControl::SetExtrusionPass(KyExtrusionStage* pass) {
+  pExtrusionPass_ = pass ? pass : pOwnExtrusionPass_;
 }
 
 void RendererControl::SetLabelPass(KyLabelPass* pass) { pLabelPass_ = pass ? pass : pLabelControl_; }
@@ -309,18 +320,31 @@ void RendererControl::DrawMap(const bool* pAbort) {
   // A redraw queued before the first resize has no pixels to draw into.
   if (pMapBitmap_->GetBits() && pLayerControl_) {
     LayerControl::Iterator it;
+    std::vector<const KyObjectSet*> extruded;  // the sets the queued blocks point into
     while (KyLayer* layer = pLayerControl_->NextLayer(it)) {
       if (KyIsAborted(pAbort)) break;
       const bool visible = layer->GetVisibility().IsVisibleAtScale(scale);
       const bool withAttributes = layer->IsDrawnWithTheme(scale) ||
                                   (pLabelPass_ && pLabelPass_->IsLayerLabelVisible(layer->GetName(), scale));
       if (!visible && !withAttributes) continue;
+      // A layer sharing the object set of blocks already queued (a reference
+      // to a 3D-themed layer) would refill it and free their features: the
+      // blocks so far are painted first.
+      KyMapAccess* access = layer->GetAccess();
+      const KyObjectSet* set = access ? access->GetObjectSet() : nullptr;
+      if (set && std::find(extruded.begin(), extruded.end(), set) != extruded.end()) {
+        if (pExtrusionPass_) pExtrusionPass_->Draw(pExtrusionQueue_, pMapSurface_, pView_, pAbort, scale);
+        pExtrusionQueue_->Clear();
+        extruded.clear();
+      }
       // A layer that is only labelled is queried but not drawn.
       layer->Query(&box, pView_, withAttributes, pAbort);
       if (!visible) continue;
       if (KyIsAborted(pAbort)) break;
       LogWhite(layer->GetName().c_str());
+      const std::size_t queued = pExtrusionQueue_->GetCount();
       pLayerDrawerSet_->DrawLayer(layer, pMapSurface_, pView_, pAbort);
+      if (pExtrusionQueue_->GetCount() != queued && set) extruded.push_back(set);
     }
     if (pExtrusionPass_) pExtrusionPass_->Draw(pExtrusionQueue_, pMapSurface_, pView_, pAbort, scale);
     if (!KyIsAborted(pAbort) && pLabelPass_) pLabelPass_->DrawLabels(pMapSurface_, pView_, pAbort, scale);

@@ -36,6 +36,7 @@ class KyClipper;
 class KyDrawingSurface;
 class KyEditOverlay;
 class KyExtrusionDrawQueue;
+class KyExtrusionPass;
 class KyExtrusionStage;
 class KyLabelPass;
 class KyLayerDrawerSet;
@@ -65,9 +66,9 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   void Init(HWND hWnd, LayerControl* layers, ResourceControl* resources, KyEditOverlay* edit, KyLegendPass* legends,
             HDC hdc);
 
-  // Seam for the pass not built yet; null (the default) leaves the step out.
-  // Set before the thread starts or while it is idle.
-  void SetExtrusionPass(KyExtrusionStage* pass) { pExtrusionPass_ = pass; }
+  // The 3D pass a redraw runs: the renderer's own unless another is set here
+  // (null puts the own one back). Set before the thread starts or while it is idle.
+  void SetExtrusionPass(KyExtrusionStage* pass);
   // The label pass a redraw runs: the renderer's own label manager unless
   // another is set here (null puts the manager back). Set while idle.
   void SetLabelPass(KyLabelPass* pass);
@@ -206,7 +207,8 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   LabelControl* pLabelControl_ = nullptr;            // owned: the label definitions
   KyLabelPass* pLabelPass_ = nullptr;                // what a redraw runs: pLabelControl_ unless set
   KyExtrusionDrawQueue* pExtrusionQueue_ = nullptr;  // owned; the 3D blocks of the current redraw
-  KyExtrusionStage* pExtrusionPass_ = nullptr;       // seam: the 3D theme pass; null until built
+  KyExtrusionPass* pOwnExtrusionPass_ = nullptr;     // owned; made by Init
+  KyExtrusionStage* pExtrusionPass_ = nullptr;       // what a redraw runs: pOwnExtrusionPass_ unless set
   ScaleBarControl* pScaleBar_ = nullptr;             // owned
   KyEditOverlay* pEditControl_ = nullptr;            // not owned; may be null
   KyLegendPass* pLegendControl_ = nullptr;           // not owned; may be null

@@ -29,6 +29,7 @@
 #include "platform/gdi/WinGdi.h"
 #include "platform/window/KyWindowSurface.h"
 #include "tests/engine/support/KyLogCapture.h"
+#include "engine/legends/LegendControl.h"
 #include "tests/engine/support/KyShapefileFixture.h"
 #include "tests/platform/window/TestWindow.h"
 
@@ -154,7 +155,7 @@ class RendererFixture : public ::testing::Test {
     hWnd_ = MakeWindow(&recorder_, kWidth, kHeight);
     ASSERT_NE(hWnd_, nullptr);
     hDC_ = GetDC(hWnd_);
-    renderer_.Init(hWnd_, &layers_, nullptr, &sketch_, nullptr, hDC_);
+    renderer_.Init(hWnd_, &layers_, nullptr, &sketch_, &legends_, hDC_);
     renderer_.SetLabelPass(&labels_);
     layers_.SetRendererControl(&renderer_);
     ASSERT_TRUE(renderer_.StartThread());
@@ -209,6 +210,7 @@ class RendererFixture : public ::testing::Test {
   HWND hWnd_ = nullptr;
   HDC hDC_ = nullptr;
   LayerControl layers_;
+  LegendControl legends_;  // before the renderer: it draws them until it stops
   RendererControl renderer_;
   HoldingLabels labels_{&renderer_};
   SquareSketch sketch_;

@@ -1,0 +1,5 @@
+#include "control/automation/BubbleChartLegendElement.h"
+
+HRESULT BubbleChartLegendElement::SetChartLayer(IChartLayer* pLayer) {
+  return Put([&](KyBubbleChartLegendElement& e) { e.SetChartLayer(KyChartLayerBehind(pLayer)); });
+}

@@ -1,0 +1,17 @@
+// VerticalLayoutLegendElement: a container whose children the host adds in order.
+#pragma once
+
+#include "control/automation/KyLegendElementObject.h"
+#include "engine/legends/KyVerticalLayoutLegendElement.h"
+
+class VerticalLayoutLegendElement
+    : public KyLegendElementObject<VerticalLayoutLegendElement, IVerticalLayoutLegendElement,
+                                   KyVerticalLayoutLegendElement> {
+ public:
+  VerticalLayoutLegendElement() : KyLegendElementObject(new KyVerticalLayoutLegendElement("")) {}
+
+  // VARIANT_FALSE for a child of a name already there, one already given to
+  // a legend or layout, this layout itself or one holding it, or an object
+  // that is not a legend element of ours.
+  HRESULT AddLegendElement(ILegendElement* pElement, VARIANT_BOOL* pVal) override;
+};
