@@ -9,6 +9,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-nanum locales
   googletest libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   clang libclang-rt-14-dev valgrind
+  libxcb1-dev libxcb-shm0-dev libxcb-xtest0-dev xvfb
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -12,8 +12,16 @@ class PieChartLegendElement
   // The layer behind a chart-layer object of ours; any other object (or
   // null) unbinds the key.
   HRESULT SetChartLayer(IChartLayer* pLayer) override;
-  HRESULT get_Width(LONG* pVal) override { return Get(pVal, [](const auto& e) { return e.GetWidth(); }); }
-  HRESULT put_Width(LONG newVal) override { return Put([&](auto& e) { e.SetWidth(newVal); }); }
-  HRESULT get_Height(LONG* pVal) override { return Get(pVal, [](const auto& e) { return e.GetHeight(); }); }
-  HRESULT put_Height(LONG newVal) override { return Put([&](auto& e) { e.SetHeight(newVal); }); }
+  HRESULT get_Width(LONG* pVal) override {
+    return Get(pVal, [](const auto& e) { return e.GetWidth(); });
+  }
+  HRESULT put_Width(LONG newVal) override {
+    return Put([&](auto& e) { e.SetWidth(newVal); });
+  }
+  HRESULT get_Height(LONG* pVal) override {
+    return Get(pVal, [](const auto& e) { return e.GetHeight(); });
+  }
+  HRESULT put_Height(LONG newVal) override {
+    return Put([&](auto& e) { e.SetHeight(newVal); });
+  }
 };

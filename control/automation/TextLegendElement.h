@@ -4,8 +4,7 @@
 #include "control/automation/KyLegendElementObject.h"
 #include "engine/legends/KyTextLegendElement.h"
 
-class TextLegendElement
-    : public KyLegendElementObject<TextLegendElement, ITextLegendElement, KyTextLegendElement> {
+class TextLegendElement : public KyLegendElementObject<TextLegendElement, ITextLegendElement, KyTextLegendElement> {
  public:
   TextLegendElement() : KyLegendElementObject(new KyTextLegendElement("")) {}
 

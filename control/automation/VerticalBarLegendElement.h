@@ -9,6 +9,10 @@ class VerticalBarLegendElement
  public:
   VerticalBarLegendElement() : KyLegendElementObject(new KyVerticalBarLegendElement("")) {}
 
-  HRESULT get_LineWidth(LONG* pVal) override { return Get(pVal, [](const auto& e) { return e.GetLineWidth(); }); }
-  HRESULT put_LineWidth(LONG newVal) override { return Put([&](auto& e) { e.SetLineWidth(newVal); }); }
+  HRESULT get_LineWidth(LONG* pVal) override {
+    return Get(pVal, [](const auto& e) { return e.GetLineWidth(); });
+  }
+  HRESULT put_LineWidth(LONG newVal) override {
+    return Put([&](auto& e) { e.SetLineWidth(newVal); });
+  }
 };

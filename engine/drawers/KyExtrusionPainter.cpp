@@ -8,10 +8,10 @@
 #include "core/surface/KyDrawingSurface.h"
 #include "core/util/KyAbortFlag.h"
 #include "core/view/KyViewTransform.h"
-#include "platform/gdiplus/Gdiplus.h"
 #include "engine/symbols/KyFillSymbol.h"
 #include "engine/symbols/KyLineSymbol.h"
 #include "engine/symbols/KySymbolSet.h"
+#include "platform/gdiplus/Gdiplus.h"
 
 namespace {
 

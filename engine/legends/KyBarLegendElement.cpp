@@ -3,7 +3,8 @@
 #include "core/surface/KyDrawingSurface.h"
 
 KyBarLegendElement::KyBarLegendElement(const std::string& name, std::int32_t kind, bool horizontal)
-    : KyLegendElement(name, kind), pLineSymbol_(std::make_unique<KyLineSymbol>(0x505050, 1, 0, 255)),
+    : KyLegendElement(name, kind),
+      pLineSymbol_(std::make_unique<KyLineSymbol>(0x505050, 1, 0, 255)),
       bHorizontal_(horizontal) {
   if (horizontal)
     bFullClientWidth_ = true;

@@ -9,8 +9,7 @@ void KyBubbleChartLegendElement::Draw(KyDrawingSurface* surface) {
   const KyChartDefine* define = pChartLayer_->GetChartDefine();
   if (!define || define->GetChartType() != KyChartDefine::kBubble) return;
   const Box& b = box_;
-  KyBubbleChartPainter::DrawLegendBubbles(b.left + b.width / 2, b.top + b.height / 2,
-                                          b.width - margins_.left - margins_.right,
-                                          b.height - margins_.top - margins_.bottom,
-                                          static_cast<const KyBubbleChartDefine*>(define), surface);
+  KyBubbleChartPainter::DrawLegendBubbles(
+      b.left + b.width / 2, b.top + b.height / 2, b.width - margins_.left - margins_.right,
+      b.height - margins_.top - margins_.bottom, static_cast<const KyBubbleChartDefine*>(define), surface);
 }

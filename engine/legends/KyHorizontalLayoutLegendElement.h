@@ -5,7 +5,8 @@
 
 class KyHorizontalLayoutLegendElement : public KyLayoutLegendElement {
  public:
-  explicit KyHorizontalLayoutLegendElement(const std::string& name) : KyLayoutLegendElement(name, kHorizontalLayout, true) {
+  explicit KyHorizontalLayoutLegendElement(const std::string& name)
+      : KyLayoutLegendElement(name, kHorizontalLayout, true) {
     bFullClientWidth_ = true;
   }
 };

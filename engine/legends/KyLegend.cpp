@@ -59,16 +59,44 @@ void KyLegend::PlaceInClient(std::int32_t W, std::int32_t H) {
   const std::int32_t d1 = nDistance1_, d2 = nDistance2_;
   std::int32_t top = box_.top, left = box_.left;
   switch (nPosition_) {
-    case kTopLeft: top = d1; left = d2; break;
-    case kTopMiddle: top = d1; left = (W - w) / 2; break;
-    case kTopRight: top = d1; left = W - w - d1; break;
-    case kCenterLeft: top = (H - h) / 2; left = d2; break;
-    case kCenterMiddle: top = (H - h) / 2; left = (W - w) / 2; break;
-    case kCenterRight: top = (H - h) / 2; left = W - d1 - w; break;
-    case kBottomLeft: top = H - h - d2; left = d2; break;
-    case kBottomMiddle: top = H - d2 - h; left = (W - w) / 2; break;
-    case kBottomRight: top = H - d2 - h; left = W - d1 - w; break;
-    default: return;
+    case kTopLeft:
+      top = d1;
+      left = d2;
+      break;
+    case kTopMiddle:
+      top = d1;
+      left = (W - w) / 2;
+      break;
+    case kTopRight:
+      top = d1;
+      left = W - w - d1;
+      break;
+    case kCenterLeft:
+      top = (H - h) / 2;
+      left = d2;
+      break;
+    case kCenterMiddle:
+      top = (H - h) / 2;
+      left = (W - w) / 2;
+      break;
+    case kCenterRight:
+      top = (H - h) / 2;
+      left = W - d1 - w;
+      break;
+    case kBottomLeft:
+      top = H - h - d2;
+      left = d2;
+      break;
+    case kBottomMiddle:
+      top = H - d2 - h;
+      left = (W - w) / 2;
+      break;
+    case kBottomRight:
+      top = H - d2 - h;
+      left = W - d1 - w;
+      break;
+    default:
+      return;
   }
   box_.top = top;
   box_.left = left;

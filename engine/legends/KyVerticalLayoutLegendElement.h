@@ -5,7 +5,8 @@
 
 class KyVerticalLayoutLegendElement : public KyLayoutLegendElement {
  public:
-  explicit KyVerticalLayoutLegendElement(const std::string& name) : KyLayoutLegendElement(name, kVerticalLayout, false) {
+  explicit KyVerticalLayoutLegendElement(const std::string& name)
+      : KyLayoutLegendElement(name, kVerticalLayout, false) {
     bFullClientHeight_ = true;
   }
 };

@@ -52,16 +52,26 @@ struct KyGdiRegion : KyGdiObject {
   KyRegionSpans spans;
 };
 
+// Told what drawing through a DC changed, after the pixels changed: a
+// window's DC tells the display, which shows them. Called outside every lock
+// of the drawing layer, on the drawing thread.
+class KyDcDamageSink {
+ public:
+  virtual ~KyDcDamageSink() = default;
+  virtual void Damaged(const RECT& rc) = 0;
+};
+
 // A DC is drawn with by one thread at a time, but the bitmap selected into
 // it may be swapped by another (a window's DC gets a new bitmap on every
 // resize): the selection is read and changed under its mutex.
 struct KyDeviceContext {
   std::atomic<int> refs{1};
   bool deleted = false;
-  std::mutex selection;           // guards bitmap
-  KyGdiBitmap* bitmap = nullptr;  // selected; starts as the DC's own 1x1 placeholder
-  KyGdiPen* pen = nullptr;        // selected (referenced)
-  int rop2 = 13;                  // R2_COPYPEN
+  std::mutex selection;                    // guards bitmap
+  KyGdiBitmap* bitmap = nullptr;           // selected; starts as the DC's own 1x1 placeholder
+  std::shared_ptr<KyDcDamageSink> damage;  // guarded by selection; null for most DCs
+  KyGdiPen* pen = nullptr;                 // selected (referenced)
+  int rop2 = 13;                           // R2_COPYPEN
   POINT position{0, 0};
 
   void AddRef() { refs.fetch_add(1, std::memory_order_relaxed); }
@@ -75,4 +85,8 @@ void KyReleaseDc(HDC dc);
 // A DC over pixels the caller owns (a GDI+ image's), referenced by the DC.
 HDC KyCreateDcForPixels(const std::shared_ptr<KyPixelBuffer>& pixels);
 KyGdiBitmap* KyAsBitmap(HGDIOBJ object);
+// The sink told of every change drawn through dc (null: none).
+void KySetDcDamageSink(HDC dc, std::shared_ptr<KyDcDamageSink> sink);
+// Tells dc's sink that rc (null: everything) changed.
+void KyDamageDc(HDC dc, const RECT* rc);
 KyGdiRegion* KyAsRegion(HGDIOBJ object);

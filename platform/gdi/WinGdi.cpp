@@ -165,6 +165,24 @@ HDC KyCreateDcForPixels(const std::shared_ptr<KyPixelBuffer>& pixels) {
   return dc;
 }
 
+void KySetDcDamageSink(HDC dc, std::shared_ptr<KyDcDamageSink> sink) {
+  if (!dc) return;
+  std::lock_guard<std::mutex> lock(dc->selection);
+  dc->damage = std::move(sink);
+}
+
+void KyDamageDc(HDC dc, const RECT* rc) {
+  if (!dc) return;
+  std::shared_ptr<KyDcDamageSink> sink;
+  {
+    std::lock_guard<std::mutex> lock(dc->selection);
+    sink = dc->damage;
+  }
+  if (!sink) return;
+  constexpr LONG kAll = 0x7FFFFFFF;
+  sink->Damaged(rc ? *rc : RECT{-kAll, -kAll, kAll, kAll});
+}
+
 KyGdiBitmap* KyAsBitmap(HGDIOBJ object) {
   return object && object->kind == KyGdiKind::Bitmap ? static_cast<KyGdiBitmap*>(object) : nullptr;
 }
@@ -327,7 +345,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
   auto dst = KyGetDcPixels(dest);
   auto src = KyGetDcPixels(source);
   if (!dst || !src) return FALSE;
-  return ClippedCopy(*src, sourceX, sourceY, *dst, x, y, width, height) ? TRUE : FALSE;
+  if (!ClippedCopy(*src, sourceX, sourceY, *dst, x, y, width, height)) return FALSE;
+  const RECT changed{x, y, x + width, y + height};
+  KyDamageDc(dest, &changed);
+  return TRUE;
 }
 
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
@@ -352,6 +373,8 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   // A bottom-up DIB's ySrc counts from its bottom row.
   const int topRow = bottomUp ? height - (ySrc + srcHeight) : ySrc;
   if (!ClippedCopy(*src, xSrc, topRow, *dst, xDest, yDest, srcWidth, srcHeight)) return 0;
+  const RECT changed{xDest, yDest, xDest + srcWidth, yDest + srcHeight};
+  KyDamageDc(dc, &changed);
   return srcHeight;
 }
 
@@ -376,33 +399,38 @@ BOOL LineTo(HDC dc, int x, int y) {
   auto pixels = KyGetDcPixels(dc);
   if (!pixels || !pixels->IsWritable()) return FALSE;
   KyPixelBuffer& b = *pixels;
-  std::lock_guard<std::mutex> pixelLock(b.mutex);
-  int x0 = dc->position.x, y0 = dc->position.y;
-  const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
-  const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
-  int err = dx + dy;
-  const COLORREF c = dc->pen ? dc->pen->color : 0;
-  const std::uint32_t penArgb =
-      0xFF000000u | (std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) | GetBValue(c);
-  // The end point itself is not drawn.
-  while (x0 != x || y0 != y) {
-    if (x0 >= 0 && y0 >= 0 && x0 < b.width && y0 < b.height) {
-      if (dc->rop2 == R2_NOT)
-        InvertPixel(b, x0, y0);
-      else if (dc->rop2 == R2_COPYPEN)
-        b.SetArgb(x0, y0, penArgb);
-    }
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
+  const RECT changed{std::min<LONG>(dc->position.x, x), std::min<LONG>(dc->position.y, y),
+                     std::max<LONG>(dc->position.x, x) + 1, std::max<LONG>(dc->position.y, y) + 1};
+  {
+    std::lock_guard<std::mutex> pixelLock(b.mutex);
+    int x0 = dc->position.x, y0 = dc->position.y;
+    const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
+    const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
+    int err = dx + dy;
+    const COLORREF c = dc->pen ? dc->pen->color : 0;
+    const std::uint32_t penArgb =
+        0xFF000000u | (std::uint32_t{GetRValue(c)} << 16) | (std::uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+    // The end point itself is not drawn.
+    while (x0 != x || y0 != y) {
+      if (x0 >= 0 && y0 >= 0 && x0 < b.width && y0 < b.height) {
+        if (dc->rop2 == R2_NOT)
+          InvertPixel(b, x0, y0);
+        else if (dc->rop2 == R2_COPYPEN)
+          b.SetArgb(x0, y0, penArgb);
+      }
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x0 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y0 += sy;
+      }
     }
   }
   dc->position = POINT{x, y};
+  KyDamageDc(dc, &changed);
   return TRUE;
 }
 

@@ -651,6 +651,7 @@ Graphics::Graphics(std::shared_ptr<KyPixelBuffer> canvas)
     : pImage_(std::move(canvas)), pCache_(std::make_unique<KyGraphicsCache>()), bStamps_(false) {}
 
 Graphics::~Graphics() {
+  KyDamageDc(hdc_, nullptr);  // what was drawn on a window's DC reaches the display
   KyReleaseDc(hdc_);
   KyReleaseDc(hImageDc_);
 }

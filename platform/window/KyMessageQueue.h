@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -56,6 +57,9 @@ class KyMessageQueue {
   std::deque<MSG> dqPosted_;
   std::deque<KyInputMessage> dqInput_;
   std::deque<std::shared_ptr<KySentMessage>> dqSent_;
+  // What the display asks of the owner thread (a resize of one of its
+  // windows), run inside the retrieving call like a sent message.
+  std::deque<std::function<void()>> dqDisplay_;
   std::vector<KyTimer> vecTimers_;
   bool bQuit_ = false;  // PostQuitMessage called, WM_QUIT not yet retrieved
   int nQuitCode_ = 0;

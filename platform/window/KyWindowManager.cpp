@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/window/KyDisplay.h"
+
 namespace {
 
 constexpr auto kDoubleClickTime = std::chrono::milliseconds(500);
@@ -107,7 +109,8 @@ std::optional<KyClock::time_point> KyWindowManager::EarliestTimer(const KyMessag
 }
 
 bool KyWindowManager::HasRetrievable(KyMessageQueue& q, KyClock::time_point now) {
-  if (!q.dqSent_.empty() || !q.dqPosted_.empty() || !q.dqInput_.empty() || q.bQuit_) return true;
+  if (!q.dqSent_.empty() || !q.dqDisplay_.empty() || !q.dqPosted_.empty() || !q.dqInput_.empty() || q.bQuit_)
+    return true;
   for (const KyTimer& t : q.vecTimers_)
     if (t.due <= now) return true;
   for (auto& [id, w] : mapWindows_)
@@ -197,6 +200,7 @@ HWND KyWindowManager::Create(DWORD style, LPCSTR className, int x, int y, int wi
                              HMENU menu, HINSTANCE instance, LPVOID param, LPCSTR windowName, DWORD exStyle) {
   auto queue = CurrentQueue();
   HWND hWnd;
+  std::shared_ptr<KyWindowSurface> surface;
   width = std::max(width, 0);
   height = std::max(height, 0);
   {
@@ -221,8 +225,11 @@ HWND KyWindowManager::Create(DWORD style, LPCSTR className, int x, int y, int wi
     win->rcInvalid_ = RECT{0, 0, width, height};
     win->bErase_ = true;
     ++cls->second.nWindows;
+    surface = win->pSurface_;
     mapWindows_.emplace(ToId(hWnd), std::move(win));
   }
+  if (KyDisplay* display = KyDisplay::Get())
+    display->Attach(hWnd, parent, RECT{x, y, x + width, y + height}, style, windowName, surface);
   CREATESTRUCTA cs{param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
                    windowName, className, exStyle};
   if (CallWindowProc(hWnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
@@ -271,24 +278,32 @@ BOOL KyWindowManager::Destroy(HWND hWnd) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (KyWindow* w = Find(hWnd)) Unregister(w, &discarded);
   }
+  if (KyDisplay* display = KyDisplay::Get()) display->Detach(hWnd);
   RunDiscards(discarded);
   return TRUE;
 }
 
 void KyWindowManager::ThreadEnded(const std::shared_ptr<KyMessageQueue>& queue) {
   std::vector<Discarded> discarded;
+  std::vector<HWND> gone;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue->bDead_ = true;
     std::vector<KyWindow*> owned;
     for (auto& [id, w] : mapWindows_)
       if (w->pQueue_ == queue) owned.push_back(w.get());
-    for (KyWindow* w : owned) Unregister(w, &discarded);
+    for (KyWindow* w : owned) {
+      gone.push_back(w->hWnd_);
+      Unregister(w, &discarded);
+    }
     FailSends(*queue, nullptr);
+    queue->dqDisplay_.clear();
     queue->dqPosted_.clear();
     queue->dqInput_.clear();
     queue->vecTimers_.clear();
   }
+  if (KyDisplay* display = KyDisplay::Get())
+    for (HWND h : gone) display->Detach(h);
   RunDiscards(discarded);
 }
 
@@ -376,6 +391,8 @@ BOOL KyWindowManager::Move(HWND hWnd, int x, int y, int width, int height, UINT 
       w->pQueue_->cvWake_.notify_all();
     }
   }
+  if (!(flags & kSwpFromDisplay))
+    if (KyDisplay* display = KyDisplay::Get()) display->Moved(hWnd, RECT{x, y, x + width, y + height});
   if (!resized) return TRUE;
   surface->Resize(width, height);
   CallWindowProc(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
@@ -477,6 +494,14 @@ BOOL KyWindowManager::Retrieve(MSG* out, HWND filter, UINT minMsg, UINT maxMsg, 
       q->dqSent_.pop_front();
       lock.unlock();
       Deliver(sent);
+      lock.lock();
+      continue;
+    }
+    if (!q->dqDisplay_.empty()) {
+      auto work = std::move(q->dqDisplay_.front());
+      q->dqDisplay_.pop_front();
+      lock.unlock();
+      work();
       lock.lock();
       continue;
     }
@@ -784,6 +809,50 @@ BOOL KyWindowManager::InjectMouse(HWND hWnd, UINT msg, int x, int y) {
   target->pQueue_->dqInput_.push_back(KyInputMessage{MakeMsg(target->hWnd_, message, flags, pos), abPhysical_});
   target->pQueue_->cvWake_.notify_all();
   return TRUE;
+}
+
+BOOL KyWindowManager::InjectWheel(HWND hWnd, int x, int y, int delta) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  KyWindow* over = Find(hWnd);
+  POINT screen{x, y};
+  if (over) {
+    const POINT o = ScreenOrigin(over);
+    screen = POINT{o.x + x, o.y + y};
+  }
+  // The wheel turns for the window with the focus, else the one under the pointer.
+  KyWindow* target = Find(hFocus_) ? Find(hFocus_) : over;
+  if (!target || target->pQueue_->bDead_) return FALSE;
+  ptCursor_ = screen;
+  WORD flags = 0;
+  if (abPhysical_[VK_LBUTTON] & 0x80) flags |= MK_LBUTTON;
+  if (abPhysical_[VK_RBUTTON] & 0x80) flags |= MK_RBUTTON;
+  if (abPhysical_[VK_MBUTTON] & 0x80) flags |= MK_MBUTTON;
+  if (abPhysical_[VK_SHIFT] & 0x80) flags |= MK_SHIFT;
+  if (abPhysical_[VK_CONTROL] & 0x80) flags |= MK_CONTROL;
+  // wParam: the key flags low, the signed turn high; lParam: the pointer on the screen.
+  const WPARAM wParam = static_cast<WPARAM>(flags) | (static_cast<WPARAM>(static_cast<WORD>(delta)) << 16);
+  const LPARAM pos =
+      MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(screen.x)), static_cast<WORD>(static_cast<SHORT>(screen.y)));
+  target->pQueue_->dqInput_.push_back(KyInputMessage{MakeMsg(target->hWnd_, WM_MOUSEWHEEL, wParam, pos), abPhysical_});
+  target->pQueue_->cvWake_.notify_all();
+  return TRUE;
+}
+
+void KyWindowManager::SyncModifiers(unsigned bits) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const int keys[] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+  for (int i = 0; i < 3; ++i) {
+    BYTE& s = abPhysical_[keys[i]];
+    s = (bits & (1u << i)) ? (s | 0x80) : (s & ~0x80);
+  }
+}
+
+void KyWindowManager::QueueDisplayWork(HWND hWnd, std::function<void()> work) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  KyWindow* w = Find(hWnd);
+  if (!w || w->pQueue_->bDead_) return;
+  w->pQueue_->dqDisplay_.push_back(std::move(work));
+  w->pQueue_->cvWake_.notify_all();
 }
 
 BOOL KyWindowManager::InjectKey(int vk, bool down) {

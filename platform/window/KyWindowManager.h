@@ -45,7 +45,9 @@ class KyWindowManager {
 
   BOOL ClientRect(HWND hWnd, RECT* rc);
   BOOL WindowRect(HWND hWnd, RECT* rc);
-  // Owner thread only; flags as SetWindowPos.
+  // Owner thread only; flags as SetWindowPos, plus kSwpFromDisplay for a
+  // size the display already has (it is not told again).
+  static constexpr UINT kSwpFromDisplay = 0x80000000u;
   BOOL Move(HWND hWnd, int x, int y, int width, int height, UINT flags);
 
   BOOL Post(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -78,7 +80,13 @@ class KyWindowManager {
   bool EraseBackground(HWND hWnd);
 
   BOOL InjectMouse(HWND hWnd, UINT msg, int x, int y);
+  BOOL InjectWheel(HWND hWnd, int x, int y, int delta);
   BOOL InjectKey(int vk, bool down);
+  // The display's view of Shift (bit 0), Ctrl (bit 1) and Alt (bit 2), for
+  // keys pressed while another program had the keyboard; no message.
+  void SyncModifiers(unsigned bits);
+  // Runs work on hWnd's owner thread, the next time it retrieves messages.
+  void QueueDisplayWork(HWND hWnd, std::function<void()> work);
 
   // Called by a thread's queue holder when the thread ends.
   void ThreadEnded(const std::shared_ptr<KyMessageQueue>& queue);

@@ -35,6 +35,11 @@ COLORREF KyWindowSurface::GetPixel(int x, int y) {
 }
 
 void KyWindowSurface::Fill(const RECT& rc, COLORREF clr) {
+  FillPixels(rc, clr);
+  KyDamageDc(hDC_, &rc);
+}
+
+void KyWindowSurface::FillPixels(const RECT& rc, COLORREF clr) {
   std::lock_guard<KyWindowSurface> lock(*this);
   const int x0 = std::max<LONG>(rc.left, 0), x1 = std::min<LONG>(rc.right, nWidth_);
   const int y0 = std::max<LONG>(rc.top, 0), y1 = std::min<LONG>(rc.bottom, nHeight_);

@@ -48,13 +48,15 @@ class KyWindowSurface {
 
   // Colour of a pixel as a COLORREF; 0 outside. Takes the lock.
   COLORREF GetPixel(int x, int y);
-  // Fills the part of rc inside the surface. Takes the lock.
+  // Fills the part of rc inside the surface, and tells the display. Takes the lock.
   void Fill(const RECT& rc, COLORREF clr);
   // New size, keeping the pixels of the overlap; new pixels are white.
   // Negative sizes count as 0. Takes the lock.
   void Resize(int width, int height);
 
  private:
+  void FillPixels(const RECT& rc, COLORREF clr);
+
   std::mutex mutex_;                        // guards the fields below and orders resizes
   HDC hDC_ = nullptr;                       // memory DC; the DIB below is selected into it
   HGDIOBJ hPlaceholder_ = nullptr;          // the DC's own bitmap, selected while there is no area

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/gdi/KyGdiObject.h"
+#include "platform/window/KyDisplay.h"
 #include "platform/window/KyWindowManager.h"
 #include "platform/window/KyWindowSurface.h"
 
@@ -67,8 +68,12 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
   return Wm().SetLongPtr(hWnd, nIndex, dwNewLong);
 }
 
-LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM, LPARAM) {
+LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   switch (Msg) {
+    case WM_MOUSEWHEEL: {
+      HWND parent = GetParent(hWnd);
+      return parent ? SendMessageA(parent, Msg, wParam, lParam) : 0;
+    }
     case WM_ERASEBKGND:
       return Wm().EraseBackground(hWnd) ? 1 : 0;
     case WM_PAINT: {
@@ -178,6 +183,13 @@ std::shared_ptr<KyWindowSurface> KyGetWindowSurface(HWND hWnd) { return Wm().Sur
 BOOL KySetDiscardProc(HWND hWnd, KYDISCARDPROC pfnDiscard) { return Wm().SetDiscardProc(hWnd, pfnDiscard); }
 BOOL KyInjectMouse(HWND hWnd, UINT message, int x, int y) { return Wm().InjectMouse(hWnd, message, x, y); }
 BOOL KyInjectKey(int nVirtKey, bool bDown) { return Wm().InjectKey(nVirtKey, bDown); }
+BOOL KyInjectMouseWheel(HWND hWnd, int x, int y, int delta) { return Wm().InjectWheel(hWnd, x, y, delta); }
+bool KyHasDisplay() { return KyDisplay::Get() != nullptr; }
+
+std::uint32_t KyGetDisplayWindowId(HWND hWnd) {
+  KyDisplay* display = KyDisplay::Get();
+  return display ? display->WindowId(hWnd) : 0;
+}
 
 bool KyPumpMessagesUntil(const std::function<bool()>& done, DWORD dwTimeoutMs) {
   // done() may watch state that other threads change without a message, so

@@ -9,6 +9,7 @@
 // pointer: a stale handle is refused, never dereferenced.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -52,6 +53,7 @@ constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_USER = 0x0400;
 
@@ -64,6 +66,10 @@ constexpr WPARAM MK_RBUTTON = 0x0002;
 constexpr WPARAM MK_SHIFT = 0x0004;
 constexpr WPARAM MK_CONTROL = 0x0008;
 constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// One notch of the wheel (WM_MOUSEWHEEL: the key flags in the low word of
+// wParam, the signed turn in the high word, the pointer's screen position in lParam).
+constexpr int WHEEL_DELTA = 120;
 
 // WM_MOUSEACTIVATE results and hit-test code.
 constexpr LRESULT MA_ACTIVATE = 1;
@@ -187,6 +193,8 @@ LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex);
 LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 
 // Geometry. The window has no frame: its client area is the whole window.
+// On a display, a top-level window the user resizes gets the new size on its
+// own thread, as if its thread had called SetWindowPos (WM_SIZE follows).
 BOOL GetClientRect(HWND hWnd, RECT* lpRect);
 BOOL GetWindowRect(HWND hWnd, RECT* lpRect);  // screen coordinates
 // Owner thread. A change of size resizes the surface, sends WM_SIZE and
@@ -237,7 +245,8 @@ HWND GetFocus();
 // high bit (negative) while down, low bit toggled by each press.
 SHORT GetKeyState(int nVirtKey);
 
-// Painting. The update area is one rectangle (the union of what was invalidated).
+// Painting. On a display, an area the server lost (exposure) becomes part of
+// the update area. The update area is one rectangle (the union of what was invalidated).
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint);  // owner thread; validates
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
@@ -274,6 +283,16 @@ BOOL KyInjectMouse(HWND hWnd, UINT message, int x, int y);
 // A key press or release, sent to the focus window as WM_KEYDOWN / WM_KEYUP.
 // The key state changes even when no window has the focus.
 BOOL KyInjectKey(int nVirtKey, bool bDown);
+// A turn of the wheel by delta (WHEEL_DELTA a notch, positive away from the
+// user) with the pointer over hWnd at client (x, y): WM_MOUSEWHEEL to the
+// focus window, else to hWnd. DefWindowProcA hands it to the parent.
+BOOL KyInjectMouseWheel(HWND hWnd, int x, int y, int delta);
+
+// Whether windows are shown on an X display: DISPLAY names a server with a
+// 24-bit true-colour screen. Without one, windows live in memory only.
+bool KyHasDisplay();
+// The X window showing hWnd; 0 without a display or for an invalid window.
+std::uint32_t KyGetDisplayWindowId(HWND hWnd);
 
 // Pumps the calling thread's messages (translate and dispatch) until done()
 // holds or dwTimeoutMs has passed (INFINITE: no limit). done() is checked

@@ -34,16 +34,16 @@
 #include "platform/com/KyControlHost.h"
 #include "platform/com/KyUtf.h"
 #include "platform/window/WinUser.h"
+#include "tools/kymap-render/KyMapHostLayers.h"
 
 namespace {
+
+using namespace kymaphost;
 
 constexpr const char16_t* kProgId = u"KyMap.KyMapControl";
 // Time limits of the waits, so that a host never hangs on a lost event.
 constexpr DWORD kConnectTimeoutMs = 60000;
 constexpr DWORD kDrawTimeoutMs = 120000;
-// The schemes of the component's connection strings; anything else with
-// "://" in it names no source.
-const char* const kSchemes[] = {"ref://", "KyVtp://", "graphic://", "chart://", "grid://", "KyTileMap://"};
 
 void Step(const char* format, const std::string& a = "", const std::string& b = "") {
   std::printf("kymap-render: ");
@@ -72,24 +72,6 @@ int Usage(const char* why = nullptr) {
   return 1;
 }
 
-std::u16string Wide(const std::string& s) { return KyUtf8ToUtf16(s); }
-
-std::string Narrow(BSTR s) { return s ? KyUtf16ToUtf8(std::u16string_view(s, SysStringLen(s))) : std::string(); }
-
-class Bstr {
- public:
-  explicit Bstr(const std::string& s) : p_(nullptr) {
-    const std::u16string w = Wide(s);
-    p_ = SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
-  }
-  ~Bstr() { SysFreeString(p_); }
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-  BSTR Get() const { return p_; }
-
- private:
-  BSTR p_;
-};
 
 // What the host hears from the control, in the order it arrives.
 class MapEvents : public CComObjectRoot, public _IKyMapControlEvents {
@@ -154,30 +136,6 @@ bool ParseExtent(const char* v, double box[4]) {
   return box[0] < box[2] && box[1] < box[3];
 }
 
-// One side: decimal digits only, 16 to 8192. Digits are counted before the
-// value is formed, so a long number can never wrap into the range.
-bool ParseSide(std::string_view text, int* side) {
-  if (text.empty() || text.size() > 4) return false;
-  int v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  if (v < 16 || v > 8192) return false;
-  *side = v;
-  return true;
-}
-
-bool ParseSize(const char* text, int* w, int* h) {
-  const std::string_view s(text);
-  const std::string_view::size_type x = s.find_first_of("xX");
-  if (x == std::string_view::npos) return false;
-  int width = 0, height = 0;
-  if (!ParseSide(s.substr(0, x), &width) || !ParseSide(s.substr(x + 1), &height)) return false;
-  *w = width;
-  *h = height;
-  return true;
-}
 
 // 0 when the options are good, -1 after --help, else the exit status (the
 // message printed).
@@ -213,55 +171,8 @@ int Parse(int argc, char** argv, Options& o) {
   return 0;
 }
 
-// Why the connection string can be ruled out here, or "".
-std::string CheckConnection(const std::string& c) {
-  const std::string::size_type scheme = c.find("://");
-  if (scheme != std::string::npos) {
-    for (const char* s : kSchemes)
-      if (c.compare(0, std::strlen(s), s) == 0) return "";
-    return "unknown scheme \"" + c.substr(0, scheme + 3) + "\" in \"" + c + "\"";
-  }
-  struct stat st;
-  if (::stat(c.c_str(), &st) != 0) return "no such file: " + c;
-  if (!S_ISREG(st.st_mode)) return "not a file: " + c;
-  return "";
-}
 
-// The ILayers member of the string's kind: images through AddImageMapLayer,
-// raster pyramids and tile servers through AddTileMapLayer, grids, graphic
-// and chart layers through theirs, every other string through
-// AddShapeMapLayer. AddGridMapLayer puts "grid://" in front itself.
-HRESULT AddLayer(ILayers* layers, const std::string& c, BSTR name, VARIANT_BOOL* queued) {
-  auto starts = [&](const char* prefix) { return c.compare(0, std::strlen(prefix), prefix) == 0; };
-  std::string ext;
-  const std::string::size_type dot = c.rfind('.'), slash = c.find_last_of("/\\");
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ext = c.substr(dot);
-  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (starts("grid://")) {
-    const Bstr rest(c.substr(std::strlen("grid://")));
-    return layers->AddGridMapLayer(name, rest.Get(), queued);
-  }
-  const Bstr connection(c);
-  if (starts("graphic://")) return layers->AddGraphicLayer(name, connection.Get(), queued);
-  if (starts("chart://")) return layers->AddChartLayer(name, connection.Get(), queued);
-  if (starts("KyTileMap://") || (!starts("ref://") && !starts("KyVtp://") && ext == ".kyr"))
-    return layers->AddTileMapLayer(name, connection.Get(), queued);
-  if (!starts("ref://") && !starts("KyVtp://") &&
-      (ext == ".tif" || ext == ".jpg" || ext == ".gif" || ext == ".png" || ext == ".bmp"))
-    return layers->AddImageMapLayer(name, connection.Get(), queued);
-  return layers->AddShapeMapLayer(name, connection.Get(), queued);
-}
 
-// A layer name from the connection string: its file name without extension,
-// made unique with "#2", "#3"...
-std::string LayerNameFor(const std::string& c, std::map<std::string, int>& used) {
-  std::string name = c.substr(c.find_last_of("/\\") == std::string::npos ? 0 : c.find_last_of("/\\") + 1);
-  const std::string::size_type dot = name.rfind('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
-  if (name.empty()) name = "layer";
-  const int n = ++used[name];
-  return n == 1 ? name : name + "#" + std::to_string(n);
-}
 
 // The file SaveMapToFile writes for name: ".bmp", ".png" and ".jpg" (any
 // case) pick the format, any other name gets ".jpg" appended.

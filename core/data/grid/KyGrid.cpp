@@ -33,35 +33,25 @@ KyGrid::KyGrid(int columns, int rows, const KyFloatBox& box, double nullValue, d
 }
 
 void KyGrid::SetCellKind(std::int32_t kind) {
-  nCellKind_ = kind;
   switch (kind) {
     case kKyGridCellInt8:
       nCellSize_ = 1;
-      pfnRead_ = &KyGrid::ReadInt8Cell;
-      pfnWrite_ = &KyGrid::WriteInt8Cell;
       break;
     case kKyGridCellInt16:
       nCellSize_ = 2;
-      pfnRead_ = &KyGrid::ReadInt16Cell;
-      pfnWrite_ = &KyGrid::WriteInt16Cell;
       break;
     case kKyGridCellInt32:
       nCellSize_ = 4;
-      pfnRead_ = &KyGrid::ReadInt32Cell;
-      pfnWrite_ = &KyGrid::WriteInt32Cell;
       break;
     case kKyGridCellDouble:
       nCellSize_ = 8;
-      pfnRead_ = &KyGrid::ReadDoubleCell;
-      pfnWrite_ = &KyGrid::WriteDoubleCell;
       break;
     default:
-      nCellKind_ = kKyGridCellFloat;
+      kind = kKyGridCellFloat;
       nCellSize_ = 4;
-      pfnRead_ = &KyGrid::ReadFloatCell;
-      pfnWrite_ = &KyGrid::WriteFloatCell;
       break;
   }
+  nCellKind_ = kind;
 }
 
 void KyGrid::UpdateBoxCorner() {

@@ -54,11 +54,11 @@ class KyGrid {
   // a row or column outside the grid gives the null value.
   double GetValue(int row, int column) const {
     if (!Contains(row, column)) return dNullValue_;
-    return (this->*pfnRead_)(nRows_ - 1 - row, column);
+    return ReadCell(nRows_ - 1 - row, column);
   }
   // Through the current writer; a row or column outside the grid changes nothing.
   void SetValue(int row, int column, double value) {
-    if (Contains(row, column)) (this->*pfnWrite_)(nRows_ - 1 - row, column, value);
+    if (Contains(row, column)) WriteCell(nRows_ - 1 - row, column, value);
   }
   // (y - ymin) / resolution truncated toward zero (no range check; 0 while
   // the resolution is not positive, clamped to the 32-bit range).
@@ -83,8 +83,28 @@ class KyGrid {
   // columns x resolution, ymax = ymin + rows x resolution.
   KyGrid(int columns, int rows, const KyFloatBox& box, double nullValue, double resolution, std::int32_t kind);
 
-  // Sets the kind, its cell size and its reader and writer.
+  // Sets the kind and its cell size (which chooses the reader and writer).
   void SetCellKind(std::int32_t kind);
+  // The reader and writer of the current kind. (A switch, not pointers to
+  // the virtual members: GCC's vptr check misreads calls through those.)
+  double ReadCell(int s, int c) const {
+    switch (nCellKind_) {
+      case kKyGridCellInt8: return ReadInt8Cell(s, c);
+      case kKyGridCellInt16: return ReadInt16Cell(s, c);
+      case kKyGridCellInt32: return ReadInt32Cell(s, c);
+      case kKyGridCellDouble: return ReadDoubleCell(s, c);
+      default: return ReadFloatCell(s, c);
+    }
+  }
+  void WriteCell(int s, int c, double value) {
+    switch (nCellKind_) {
+      case kKyGridCellInt8: return WriteInt8Cell(s, c, value);
+      case kKyGridCellInt16: return WriteInt16Cell(s, c, value);
+      case kKyGridCellInt32: return WriteInt32Cell(s, c, value);
+      case kKyGridCellDouble: return WriteDoubleCell(s, c, value);
+      default: return WriteFloatCell(s, c, value);
+    }
+  }
   // xmax and ymax from xmin, ymin, the counts and the resolution.
   void UpdateBoxCorner();
   bool Contains(int row, int column) const { return row >= 0 && row < nRows_ && column >= 0 && column < nColumns_; }
@@ -102,9 +122,6 @@ class KyGrid {
     if (v > dMax_) dMax_ = v;
   }
 
-  using CellReader = double (KyGrid::*)(int, int) const;
-  using CellWriter = void (KyGrid::*)(int, int, double);
-
   std::int32_t nCellSize_ = 4;  // bytes per cell of the current kind
   std::int32_t nColumns_;
   std::int32_t nRows_;
@@ -112,8 +129,6 @@ class KyGrid {
   double dResolution_;  // side of a cell, map units
   std::int32_t nCellKind_ = kKyGridCellFloat;
   KyFloatBox box_;  // xmin, ymin the lower-left corner
-  CellReader pfnRead_ = nullptr;
-  CellWriter pfnWrite_ = nullptr;
   double dMin_;  // starts as the null value; see UpdateMinMax
   double dMax_;
 

@@ -54,7 +54,7 @@ void KyMemoryGrid::UpdateMinMax() {
   dMin_ = kNoMinimum;
   dMax_ = -kNoMinimum;
   for (int s = 0; s < nRows_; ++s)
-    for (int c = 0; c < nColumns_; ++c) Account((this->*pfnRead_)(s, c));
+    for (int c = 0; c < nColumns_; ++c) Account(ReadCell(s, c));
 }
 
 bool KyMemoryGrid::SetValuesByDoubleArray(const double* values, int rows, int columns) {

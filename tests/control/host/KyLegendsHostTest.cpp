@@ -9,7 +9,8 @@ namespace {
 template <class I>
 CComPtr<I> Make(const char16_t* progId) {
   CComPtr<I> object;
-  EXPECT_EQ(object.CoCreateInstance(progId), S_OK) << std::string(progId, progId + std::char_traits<char16_t>::length(progId));
+  EXPECT_EQ(object.CoCreateInstance(progId), S_OK)
+      << std::string(progId, progId + std::char_traits<char16_t>::length(progId));
   return object;
 }
 

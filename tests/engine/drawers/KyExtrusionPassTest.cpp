@@ -17,7 +17,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // A polygon layer of the features with heights "VAL", 3D-themed (weight 1).
 std::unique_ptr<KyShapeMapLayer> BlockLayer(TempDir& dir, const std::vector<Feature>& features,
-                                             const std::vector<std::vector<std::string>>& rows, COLORREF fill) {
+                                            const std::vector<std::vector<std::string>>& rows, COLORREF fill) {
   WriteLayerFiles(dir / "blocks", SHPT_POLYGON, features, rows);
   auto layer = OpenLayer(dir / "blocks");
   auto* theme = new KyMapTheme3D(layer.get());
@@ -85,17 +85,17 @@ TEST(KyExtrusionPassTest, BlockWithItsSouthWallAndRoof) {
   DrawScene scene(100, 100);
   DrawBlocks(scene, layer.get());
   // Footprint y 30..70 is screen 30..70; the roof is 20 pixels up: 10..50.
-  EXPECT_EQ(scene.At(50, 30), RGB(255, 0, 0));     // the roof
-  EXPECT_EQ(scene.At(50, 60), RGB(204, 0, 0));     // the south wall, dark
-  EXPECT_EQ(scene.At(50, 5), kWhite);              // nothing above the roof
-  EXPECT_EQ(scene.At(50, 75), kWhite);             // nothing below the footprint
+  EXPECT_EQ(scene.At(50, 30), RGB(255, 0, 0));  // the roof
+  EXPECT_EQ(scene.At(50, 60), RGB(204, 0, 0));  // the south wall, dark
+  EXPECT_EQ(scene.At(50, 5), kWhite);           // nothing above the roof
+  EXPECT_EQ(scene.At(50, 75), kWhite);          // nothing below the footprint
 }
 
 // Two blocks, one north of the other: the southern one is painted over it.
 TEST(KyExtrusionPassTest, SouthernBlockCoversTheNorthernOne) {
   TempDir dir;
-  auto layer = BlockLayer(dir, {{SquareCw(30, 20, 30)}, {SquareCw(30, 55, 30)}}, {{"a", "10"}, {"a", "40"}},
-                          RGB(0, 0, 255));
+  auto layer =
+      BlockLayer(dir, {{SquareCw(30, 20, 30)}, {SquareCw(30, 55, 30)}}, {{"a", "10"}, {"a", "40"}}, RGB(0, 0, 255));
   DrawScene scene(100, 100);
   scene.Draw(layer.get());
   // Give the northern block its own colour, so the overlap says who won.
@@ -179,9 +179,9 @@ TEST(KyExtrusionPassTest, AbortDuringTheRoofDrawsNoPartialRoof) {
 TEST(KyExtrusionPassTest, VisualBlocksWithWallShades) {
   TempDir dir;
   Feature courtyard = {SquareCw(110, 20, 70), SquareCcw(130, 40, 30)};
-  auto layer = BlockLayer(dir, {{SquareCw(20, 100, 50)}, {SquareCw(60, 30, 30)}, courtyard,
-                                {{{20, 20}, {40, 60}, {10, 50}, {20, 20}}}},
-                          {{"a", "40"}, {"a", "25"}, {"a", "15"}, {"a", "30"}}, RGB(70, 130, 220));
+  auto layer = BlockLayer(
+      dir, {{SquareCw(20, 100, 50)}, {SquareCw(60, 30, 30)}, courtyard, {{{20, 20}, {40, 60}, {10, 50}, {20, 20}}}},
+      {{"a", "40"}, {"a", "25"}, {"a", "15"}, {"a", "30"}}, RGB(70, 130, 220));
   DrawScene scene(200, 180);
   DrawBlocks(scene, layer.get());
   EXPECT_TRUE(KyMatchesReference("extrusion-blocks", scene.Canvas().View(), 0));

@@ -25,10 +25,11 @@ TEST(KyLegendTest, PlacedAtEachPosition) {
     int position, top, left;
   };
   // 500 x 400 window, legend 120 x 80, distances 10.
-  const Case cases[] = {{KyLegend::kTopLeft, 10, 10},      {KyLegend::kTopMiddle, 10, 190},    {KyLegend::kTopRight, 10, 370},
-                        {KyLegend::kCenterLeft, 160, 10},  {KyLegend::kCenterMiddle, 160, 190}, {KyLegend::kCenterRight, 160, 370},
-                        {KyLegend::kBottomLeft, 310, 10},  {KyLegend::kBottomMiddle, 310, 190}, {KyLegend::kBottomRight, 310, 370},
-                        {KyLegend::kUnknownPosition, 0, 0}};
+  const Case cases[] = {{KyLegend::kTopLeft, 10, 10},        {KyLegend::kTopMiddle, 10, 190},
+                        {KyLegend::kTopRight, 10, 370},      {KyLegend::kCenterLeft, 160, 10},
+                        {KyLegend::kCenterMiddle, 160, 190}, {KyLegend::kCenterRight, 160, 370},
+                        {KyLegend::kBottomLeft, 310, 10},    {KyLegend::kBottomMiddle, 310, 190},
+                        {KyLegend::kBottomRight, 310, 370},  {KyLegend::kUnknownPosition, 0, 0}};
   for (const Case& c : cases) {
     LegendControl legends;
     KyLegend* legend = SizedLegend("l", c.position, 120, 80);

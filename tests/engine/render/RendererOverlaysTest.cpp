@@ -77,7 +77,11 @@ TEST_F(RendererOverlays, BlocksAreDrawnBeforeTheirSourceIsRefilled) {
   ASSERT_TRUE(access->Connect(nullptr));
   AddBlockLayer("blocks", access);
   ASSERT_GE(layers_.AddLayer("copy", new KyRefMapAccess("ref://blocks", access, nullptr)), 0);
-  static_cast<KyShapeMapLayer*>(layers_.FindLayer("copy"))->GetSymbolSetMap()->Find(0)->GetFillSymbol()->SetColor(kBlue);
+  static_cast<KyShapeMapLayer*>(layers_.FindLayer("copy"))
+      ->GetSymbolSetMap()
+      ->Find(0)
+      ->GetFillSymbol()
+      ->SetColor(kBlue);
   ShowHundred();
   RedrawAndWait();
   DcSnapshot map(renderer_.GetMapBitmap()->GetMemDC());

@@ -265,7 +265,8 @@ TEST(KyShpOgrInterop, RealShapefilesReadAndExportLikeOgrinfo) {
         const auto& [name, type, value] = ogr[id].fields[f];
         EXPECT_EQ(fields->GetField(f)->GetName(), name);
         if (type == "String") {
-          EXPECT_EQ(row->GetValueAsString(f), value) << id << " " << name;
+          // ogrinfo shows a blank text field as null; the engine reads it empty.
+          EXPECT_EQ(row->GetValueAsString(f), value == "(null)" ? "" : value) << id << " " << name;
         } else if (value != "(null)") {
           EXPECT_TRUE(SameNumber(row->GetValueAsString(f), value)) << id << " " << name << " " << value;
         }
