@@ -86,7 +86,7 @@ HRESULT KyMapControl::get_Resources(IResources** pVal) {
 HRESULT KyMapControl::get_Labels(ILabels** pVal) {
   return KyGuard([&] {
     return KyHandOut<Labels>(pVal, [&](Labels& labels) {
-      labels.SetLabelsOwner(pRendererControl_->GetLabelControl(), pRendererControl_.get());
+      labels.SetLabelsOwner(tie_, pRendererControl_->GetLabelControl(), pRendererControl_.get());
     });
   });
 }

@@ -2,7 +2,8 @@
 // address. The manager deletes labels (RemoveLabel, the removal of their
 // layer) while a host may keep the wrapper, so the wrapper never follows a
 // bare pointer it might have lost: Get() gives the label only while the
-// manager still lists that very label. Window thread only, like the removals.
+// manager still lists that very label, and the control that owns the
+// manager still lives (its tie). Window thread only, like the removals.
 //
 // The members of the label, style and rotate wrappers are one line each
 // through KyLabelGet and KyLabelPut: a wrapper whose label is gone, or one a
@@ -10,6 +11,7 @@
 #pragma once
 
 #include "control/automation/KyAutomation.h"
+#include "control/automation/KyControlTie.h"
 #include "engine/labels/KyLabel.h"
 #include "engine/labels/LabelControl.h"
 #include "engine/symbols/KyTextSymbol.h"
@@ -17,13 +19,16 @@
 class KyLabelRef {
  public:
   KyLabelRef() = default;
-  KyLabelRef(LabelControl* labels, KyLabel* label) : pLabels_(label ? labels : nullptr), pLabel_(labels ? label : nullptr) {}
+  KyLabelRef(const KyControlTie& tie, LabelControl* labels, KyLabel* label)
+      : tie_(tie), pLabels_(label ? labels : nullptr), pLabel_(labels ? label : nullptr) {}
 
-  // The label, or null when none was attached or the manager dropped it.
-  KyLabel* Get() const { return pLabel_ && pLabels_->Contains(pLabel_) ? pLabel_ : nullptr; }
+  // The label, or null when none was attached, the control is gone or the
+  // manager dropped it.
+  KyLabel* Get() const { return pLabel_ && tie_.IsAlive() && pLabels_->Contains(pLabel_) ? pLabel_ : nullptr; }
   LabelControl* GetLabelControl() const { return pLabels_; }
 
  private:
+  KyControlTie tie_;
   LabelControl* pLabels_ = nullptr;  // not owned; lives as long as the control
   KyLabel* pLabel_ = nullptr;        // not owned; compared, followed only once found again
 };

@@ -10,21 +10,22 @@
 #include "engine/labels/LabelControl.h"
 #include "engine/layers/LayerControl.h"
 
-void Labels::SetLabelsOwner(LabelControl* labels, RendererControl* renderer) {
+void Labels::SetLabelsOwner(const KyControlTie& tie, LabelControl* labels, RendererControl* renderer) {
+  tie_ = tie;
   pLabelControl_ = labels;
   pRendererControl_ = renderer;
 }
 
 HRESULT Labels::HandOutLabel(KyLabel* label, ILabel** pVal) const {
   if (!label) return S_OK;
-  const KyLabelRef ref(pLabelControl_, label);
+  const KyLabelRef ref(tie_, pLabelControl_, label);
   return KyHandOut<Label>(pVal, [&](Label& l) { l.AttachLabel(ref, pRendererControl_); });
 }
 
 HRESULT Labels::AddLabel(BSTR LayerName, BSTR LabelExpression, VARIANT_BOOL* pVal) {
   if (!pVal) return E_POINTER;
   *pVal = VARIANT_FALSE;
-  if (!pLabelControl_) return CO_E_OBJNOTCONNECTED;
+  if (!Manager()) return CO_E_OBJNOTCONNECTED;
   return KyGuard([&] {
     LayerControl* layers = pLabelControl_->GetLayerControl();
     KyLayer* layer = layers ? layers->FindLayer(KyTextIn(LayerName)) : nullptr;
@@ -40,7 +41,7 @@ HRESULT Labels::AddLabel(BSTR LayerName, BSTR LabelExpression, VARIANT_BOOL* pVa
 HRESULT Labels::ResetIterator(BSTR LayerName, ILabelIterator** pVal) {
   if (!pVal) return E_POINTER;
   *pVal = nullptr;
-  if (!pLabelControl_) return CO_E_OBJNOTCONNECTED;
+  if (!Manager()) return CO_E_OBJNOTCONNECTED;
   return KyGuard([&] {
     auto iterator = std::make_unique<KyLabelIterator>(KyTextIn(LayerName));
     pLabelControl_->ResetIterator(*iterator);
@@ -51,7 +52,7 @@ HRESULT Labels::ResetIterator(BSTR LayerName, ILabelIterator** pVal) {
 HRESULT Labels::NextIterator(ILabelIterator* Iterator, ILabel** pVal) {
   if (!pVal) return E_POINTER;
   *pVal = nullptr;
-  if (!pLabelControl_) return CO_E_OBJNOTCONNECTED;
+  if (!Manager()) return CO_E_OBJNOTCONNECTED;
   return KyGuard([&] {
     LabelIterator* it = KyGetImplementation<LabelIterator>(Iterator);
     KyLabelIterator* walk = it ? it->Get() : nullptr;
@@ -60,7 +61,7 @@ HRESULT Labels::NextIterator(ILabelIterator* Iterator, ILabel** pVal) {
 }
 
 HRESULT Labels::RemoveLabel(ILabel* pILabel) {
-  if (!pLabelControl_) return CO_E_OBJNOTCONNECTED;
+  if (!Manager()) return CO_E_OBJNOTCONNECTED;
   return KyGuard([&] {
     const Label* object = KyGetImplementation<Label>(pILabel);
     // Only a label this manager still lists: another control's, or one
@@ -74,7 +75,7 @@ HRESULT Labels::RemoveLabel(ILabel* pILabel) {
 HRESULT Labels::GetLabel(BSTR LayerName, BSTR LabelExpressionString, ILabel** pVal) {
   if (!pVal) return E_POINTER;
   *pVal = nullptr;
-  if (!pLabelControl_) return CO_E_OBJNOTCONNECTED;
+  if (!Manager()) return CO_E_OBJNOTCONNECTED;
   return KyGuard([&] {
     return HandOutLabel(pLabelControl_->GetLabel(KyTextIn(LayerName), KyTextIn(LabelExpressionString)), pVal);
   });

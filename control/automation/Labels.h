@@ -9,6 +9,7 @@
 #pragma once
 
 #include "control/KyMapLibServer.h"
+#include "control/automation/KyControlTie.h"
 #include "control/automation/KyImplementation.h"
 #include "platform/com/ComObject.h"
 
@@ -20,7 +21,7 @@ class Labels : public CComObjectRoot, public KyDispatchImpl<ILabels>, public KyI
  public:
   using Interfaces = KyInterfaceList<ILabels, IDispatch, IKyImplementation>;
 
-  void SetLabelsOwner(LabelControl* labels, RendererControl* renderer);
+  void SetLabelsOwner(const KyControlTie& tie, LabelControl* labels, RendererControl* renderer);
 
   // A label of the named layer with the expression: VARIANT_FALSE for an
   // unknown layer or an expression naming a field the layer lacks.
@@ -39,6 +40,10 @@ class Labels : public CComObjectRoot, public KyDispatchImpl<ILabels>, public KyI
  private:
   HRESULT HandOutLabel(KyLabel* label, ILabel** pVal) const;
 
+  // The manager while its control lives; null in a client-made object.
+  LabelControl* Manager() const { return tie_.IsAlive() ? pLabelControl_ : nullptr; }
+
+  KyControlTie tie_;
   LabelControl* pLabelControl_ = nullptr;        // not owned; null in a client-made object
   RendererControl* pRendererControl_ = nullptr;  // not owned
 };

@@ -1,11 +1,14 @@
 // Layers.
 #include "control/automation/Layers.h"
 
-#include "control/automation/KyAutomation.h"
 #include "control/automation/ChartLayer.h"
 #include "control/automation/GraphicLayer.h"
+#include "control/automation/GridMapLayer.h"
+#include "control/automation/ImageMapLayer.h"
+#include "control/automation/KyAutomation.h"
 #include "control/automation/KyLayerRef.h"
 #include "control/automation/ShapeMapLayer.h"
+#include "control/automation/TileMapLayer.h"
 #include "control/automation/Visiblility.h"
 #include "core/data/KyMapAccess.h"
 #include "engine/access/AccessControl.h"
@@ -98,9 +101,6 @@ HRESULT Layers::GetLayerAsShapeMap(BSTR LayerName, IShapeMapLayer** pVal) {
   });
 }
 
-// Seam: the wrappers of these kinds come with their own classes (graphic,
-// chart, grid, image and tile layer automation); until then no layer of any
-// name is handed out.
 HRESULT Layers::GetLayerAsGraphic(BSTR LayerName, IGraphicLayer** pVal) {
   if (!pVal) return E_POINTER;
   *pVal = nullptr;
@@ -125,22 +125,40 @@ HRESULT Layers::GetLayerAsChart(BSTR LayerName, IChartLayer** pVal) {
   });
 }
 
-HRESULT Layers::GetLayerAsGridMap(BSTR, IGridMapLayer** pVal) {
+HRESULT Layers::GetLayerAsGridMap(BSTR LayerName, IGridMapLayer** pVal) {
   if (!pVal) return E_POINTER;
   *pVal = nullptr;
-  return IsConnected() ? S_OK : CO_E_OBJNOTCONNECTED;
+  if (!IsConnected()) return CO_E_OBJNOTCONNECTED;
+  return KyGuard([&] {
+    KyLayer* layer = FindOfType(LayerName, kKyLayerGrid);
+    if (!layer) return S_OK;
+    const KyLayerRef ref(tie_, pLayerControl_, layer);
+    return KyHandOut<GridMapLayer>(pVal, [&](GridMapLayer& w) { w.AttachLayer(ref, pRendererControl_); });
+  });
 }
 
-HRESULT Layers::GetLayerAsImageMap(BSTR, IImageMapLayer** pVal) {
+HRESULT Layers::GetLayerAsImageMap(BSTR LayerName, IImageMapLayer** pVal) {
   if (!pVal) return E_POINTER;
   *pVal = nullptr;
-  return IsConnected() ? S_OK : CO_E_OBJNOTCONNECTED;
+  if (!IsConnected()) return CO_E_OBJNOTCONNECTED;
+  return KyGuard([&] {
+    KyLayer* layer = FindOfType(LayerName, kKyLayerImage);
+    if (!layer) return S_OK;
+    const KyLayerRef ref(tie_, pLayerControl_, layer);
+    return KyHandOut<ImageMapLayer>(pVal, [&](ImageMapLayer& w) { w.AttachLayer(ref, pRendererControl_); });
+  });
 }
 
-HRESULT Layers::GetLayerAsTileMap(BSTR, ITileMapLayer** pVal) {
+HRESULT Layers::GetLayerAsTileMap(BSTR LayerName, ITileMapLayer** pVal) {
   if (!pVal) return E_POINTER;
   *pVal = nullptr;
-  return IsConnected() ? S_OK : CO_E_OBJNOTCONNECTED;
+  if (!IsConnected()) return CO_E_OBJNOTCONNECTED;
+  return KyGuard([&] {
+    KyLayer* layer = FindOfType(LayerName, kKyLayerTile);
+    if (!layer) return S_OK;
+    const KyLayerRef ref(tie_, pLayerControl_, layer);
+    return KyHandOut<TileMapLayer>(pVal, [&](TileMapLayer& w) { w.AttachLayer(ref); });
+  });
 }
 
 HRESULT Layers::GetLayerName(LONG LayerIndex, BSTR* pVal) {

@@ -44,8 +44,7 @@ class Layers : public CComObjectRoot, public KyDispatchImpl<ILayers>, public KyI
   HRESULT AddTileMapLayer(BSTR LayerName, BSTR ConnectionString, VARIANT_BOOL* pVal) override;
 
   // The wrapper of the named layer when it is of the member's kind, else null
-  // with S_OK. The graphic, chart, grid, image and tile wrappers come with
-  // their own classes; until then their members give null for every name.
+  // with S_OK.
   HRESULT GetLayerAsShapeMap(BSTR LayerName, IShapeMapLayer** pVal) override;
   HRESULT GetLayerAsGraphic(BSTR LayerName, IGraphicLayer** pVal) override;
   HRESULT GetLayerAsChart(BSTR LayerName, IChartLayer** pVal) override;

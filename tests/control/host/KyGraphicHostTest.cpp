@@ -224,6 +224,7 @@ TEST_F(KyGraphicHostTest, ALayerTakesCopiesDrawsThemAndChangesItsOwnInPlace) {
   ASSERT_EQ(layer->RemoveElement(1), S_OK);
   EXPECT_EQ(layerCircle->SetCenter(0, 0), CO_E_OBJNOTCONNECTED);
   ASSERT_EQ(layer->RemoveAllElements(), S_OK);
+  missing.Release();
   ASSERT_EQ(layer->GetElement(2, &missing), S_OK);
   EXPECT_EQ(missing.Get(), nullptr);
 }
@@ -285,6 +286,7 @@ TEST_F(KyGraphicHostTest, ResourcesAreAddedListedInNameOrderAndRemoved) {
   KyTestBstr connection;
   found->get_ConnectionString(connection.Out());
   EXPECT_TRUE(connection.Text().empty());
+  found.Release();
   ASSERT_EQ(resources->GetResource(Text("a").Get(), &found), S_OK);
   // The walk from an iterator standing on an image yields that image first;
   // one whose place was removed goes on from the next name.
@@ -294,6 +296,7 @@ TEST_F(KyGraphicHostTest, ResourcesAreAddedListedInNameOrderAndRemoved) {
   KyTestBstr next;
   found->get_ResourceName(next.Out());
   EXPECT_EQ(KyUtf16ToUtf8(next.Text()), "b");
+  found.Release();
   ASSERT_EQ(resources->GetResource(Text("a").Get(), &found), S_OK);
   EXPECT_EQ(found.Get(), nullptr);
   ASSERT_EQ(resources->RemoveResource(Text("nothing").Get()), S_OK);

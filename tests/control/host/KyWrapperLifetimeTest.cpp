@@ -1,10 +1,12 @@
 // Wrappers a host keeps after it released the control (garbage-collected
 // hosts release in any order): every member answers that the object is no
 // longer connected and touches nothing of the freed control.
+#include <fstream>
 #include <type_traits>
 
 #include "platform/com/KyUtf.h"
 #include "tests/control/host/KyMapHostFixture.h"
+#include "tests/core/data/tile/KyrFixtures.h"
 
 namespace kyhost {
 namespace {
@@ -98,6 +100,86 @@ TEST_F(KyWrapperLifetimeTest, WrappersKeptAfterTheControlIsReleasedAnswerNotConn
   EXPECT_EQ(none.Get(), nullptr);
   EXPECT_TRUE(FAILED(visibility->put_MaxMapScale(10.0)));
   EXPECT_TRUE(FAILED(visibility->put_InnerVisible(VARIANT_FALSE)));
+}
+
+// The raster wrappers and what they hand out, kept after the control went.
+TEST_F(KyWrapperLifetimeTest, RasterWrappersKeptAfterTheControlIsReleasedAnswerNotConnected) {
+  KyRgbaImage pixels;
+  pixels.width = pixels.height = 4;
+  pixels.bgra.assign(4 * 4 * 4, 255);
+  ASSERT_TRUE(KyWritePng(strTemp_ + "/white.png", pixels));
+  std::ofstream(strTemp_ + "/white.pgw") << "1\n0\n0\n-1\n0\n4\n";
+  kytest::KyrSpec spec;
+  spec.width = spec.height = 32;
+  kytest::WriteKyr(strTemp_ + "/p.kyr", spec);
+  Host();
+  ASSERT_TRUE(AddLayer("g", "grid://MinX=0;MinY=0;Resolution=1;ColumnsCount=2;RowsCount=2;NullValue=0;OnMemory=1;"));
+  ASSERT_TRUE(AddLayer("i", strTemp_ + "/white.png"));
+  ASSERT_TRUE(AddLayer("t", strTemp_ + "/p.kyr"));
+  CComPtr<ILayers> layers = GetLayers();
+  CComPtr<IGridMapLayer> grid;
+  CComPtr<IImageMapLayer> image;
+  CComPtr<ITileMapLayer> tile;
+  ASSERT_EQ(layers->GetLayerAsGridMap(Text("g").Get(), &grid), S_OK);
+  ASSERT_EQ(layers->GetLayerAsImageMap(Text("i").Get(), &image), S_OK);
+  ASSERT_EQ(layers->GetLayerAsTileMap(Text("t").Get(), &tile), S_OK);
+  ASSERT_TRUE(grid && image && tile);
+  CComPtr<IGridCells> cells;
+  CComPtr<IGridCellColorTable> ramp;
+  ASSERT_EQ(grid->get_Cells(&cells), S_OK);
+  ASSERT_EQ(grid->get_ColorTable(&ramp), S_OK);
+
+  Close();
+
+  ExpectEveryGetterRefused(grid.Get());
+  ExpectEveryGetterRefused(cells.Get());
+  ExpectEveryGetterRefused(ramp.Get());
+  ExpectEveryGetterRefused(image.Get());
+  ExpectEveryGetterRefused(tile.Get());
+  EXPECT_EQ(grid->put_EnableCacheBitmap(VARIANT_TRUE), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(cells->SetValue(0, 0, 1), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(cells->Normalize(), CO_E_OBJNOTCONNECTED);
+  VARIANT none;
+  VariantInit(&none);
+  VARIANT_BOOL ok = VARIANT_TRUE;
+  EXPECT_EQ(cells->SetValuesByDoubleArray(none, 1, 1, &ok), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(ramp->Clear(), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(image->put_Brightness(10), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(image->SetDefaultColor(), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(image->put_Alpha(10), CO_E_OBJNOTCONNECTED);
+}
+
+}  // namespace kyhost
+
+namespace kyhost {
+
+// The manager wrappers and what they hand out, kept past the control.
+TEST_F(KyWrapperLifetimeTest, ManagerWrappersKeptAfterTheControlAnswerNotConnected) {
+  Host();
+  ASSERT_TRUE(AddLayer("square", WritePolygons(strTemp_ + "/square", {kSquare})));
+  CComPtr<ILabels> labels;
+  ASSERT_EQ(map_->get_Labels(&labels), S_OK);
+  ASSERT_NE(labels.Get(), nullptr);
+  const Text layer("square"), expression("{NAME}");
+  VARIANT_BOOL added = VARIANT_FALSE;
+  ASSERT_EQ(labels->AddLabel(layer.Get(), expression.Get(), &added), S_OK);
+  CComPtr<ILabel> label;
+  ASSERT_EQ(labels->GetLabel(layer.Get(), expression.Get(), &label), S_OK);
+  CComPtr<IResources> resources;
+  ASSERT_EQ(map_->get_Resources(&resources), S_OK);
+
+  Close();
+
+  VARIANT_BOOL b = VARIANT_TRUE;
+  EXPECT_EQ(labels->AddLabel(layer.Get(), expression.Get(), &b), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(labels->RemoveLabel(label), CO_E_OBJNOTCONNECTED);
+  CComPtr<ILabel> again;
+  EXPECT_EQ(labels->GetLabel(layer.Get(), expression.Get(), &again), CO_E_OBJNOTCONNECTED);
+  if (label) ExpectEveryGetterRefused(label.Get());
+  EXPECT_EQ(resources->AddImageResource(layer.Get(), expression.Get(), &b), CO_E_OBJNOTCONNECTED);
+  CComPtr<IResourceIterator> it;
+  EXPECT_EQ(resources->ResetIterator(&it), CO_E_OBJNOTCONNECTED);
+  EXPECT_EQ(resources->RemoveResource(layer.Get()), CO_E_OBJNOTCONNECTED);
 }
 
 }  // namespace kyhost
