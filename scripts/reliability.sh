@@ -76,7 +76,11 @@ stage_tsan() {
   # Both files: fontconfig/pango and cpp-httplib are not instrumented.
   cat "$ROOT/tests/support/tsan.supp" "$ROOT/tests/support/http/tsan.supp" > "$OUT/tsan.supp"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$OUT/tsan.supp"
-  configure tsan -DKY_BUILD_TESTS=ON -DKY_SANITIZE=thread && build tsan && run_ctest tsan -L "$TSAN_SUITES"
+  # Only the suites it runs (and what they need): no fuzz replays, Quillet or benchmarks.
+  configure tsan -DKY_BUILD_TESTS=ON -DKY_SANITIZE=thread &&
+    build tsan --target ky_platform_tests ky_core_tests ky_engine_tests ky_control_tests ky_map_control_tests \
+      ky_com_host_tests &&
+    run_ctest tsan -L "$TSAN_SUITES"
 }
 
 stage_fuzz() {

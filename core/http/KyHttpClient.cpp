@@ -39,6 +39,8 @@ bool Cancelled(const bool* cancel) { return KyIsAborted(cancel); }
 }  // namespace
 
 bool OpenInternetSession() {
+  // A session still open is closed first, not lost with its connections.
+  CloseInternetSession();
   g_InternetSession = InternetOpen("HTTP_Ky_INTERNET", INTERNET_OPEN_TYPE_PRECONFIG);
   if (!g_InternetSession) {
     TraceLine("error invoke InternetOpen", kRed);

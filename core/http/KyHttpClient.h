@@ -15,8 +15,8 @@
 extern HINTERNET g_InternetSession;
 
 // Opens g_InternetSession (agent "HTTP_Ky_INTERNET", the system's proxy
-// settings, 12 connections per server, 5000 ms time-outs). False at the
-// first setting that fails, with the session left open.
+// settings, 12 connections per server, 5000 ms time-outs), closing one still
+// open first. False at the first setting that fails, with the session left open.
 bool OpenInternetSession();
 // Closes g_InternetSession when open and clears it.
 void CloseInternetSession();
