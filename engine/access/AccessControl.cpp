@@ -97,7 +97,8 @@ void AccessControl::StopThread() {
   Trace(".", true, false, false);
   DWORD exitCode = STILL_ACTIVE;
   do {
-    Sleep(100);
+    // Up to 100 ms between polls, but no longer than the thread takes to end.
+    WaitForSingleObject(hThread_, 100);
     Trace(".", true, false, false);
     if (!GetExitCodeThread(hThread_, &exitCode)) break;
   } while (exitCode == STILL_ACTIVE);

@@ -168,7 +168,8 @@ void RendererControl::StopThread() {
   LogWrite(".", true, false, false);
   DWORD exitCode = STILL_ACTIVE;
   while (GetExitCodeThread(hThread_, &exitCode) && exitCode == STILL_ACTIVE) {
-    Sleep(100);
+    // Up to 100 ms between polls, but no longer than the thread takes to end.
+    WaitForSingleObject(hThread_, 100);
     LogWrite(".", true, false, false);
   }
   CloseHandle(hIdleEvent_);

@@ -308,6 +308,9 @@ Status KyEncodeImage(const KyPixelBuffer& pixels, KyEncoder encoder, int quality
       break;
     case KyEncoder::Png:
       fif = FIF_PNG;
+      // Maps are mostly flat colour: zlib's fastest level costs a little size
+      // and a good part of the time of saving a whole map image.
+      flags = PNG_Z_BEST_SPEED;
       dib = ToFreeImage(pixels, alpha);
       break;
   }
