@@ -84,13 +84,14 @@ class KyVtpTestServer {
   KyTestHttpReply Features(const std::vector<std::string>& fields);
   KyTestHttpReply Spoiled(KyVtpFault fault, std::string body);
 
-  KyTestHttpServer http_;
   std::string sPath_;
-  mutable std::mutex lock_;  // guards everything below
+  mutable std::mutex lock_;  // guards everything below but http_
   std::map<std::string, KyVtpTestLayer> layers_;
   KyVtpFault nConnectFault_ = KyVtpFault::kNone;
   KyVtpFault nQueryFault_ = KyVtpFault::kNone;
   int nDelayMs_ = 3000;
   std::function<void()> onQuery_;
   std::vector<KyVtpSeenQuery> queries_;
+  // Last, so it is destroyed first: its threads answer through the members above.
+  KyTestHttpServer http_;
 };
