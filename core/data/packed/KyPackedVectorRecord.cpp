@@ -102,3 +102,22 @@ void KyPackedVectorRecord::FillPartStarts(std::int32_t shapeType, const unsigned
   }
   starts[parts] = at;
 }
+
+bool KyPackedVectorRecord::ShapeTypeOf(unsigned char letter, std::int32_t* type) {
+  switch (letter) {
+    case 'A':
+      *type = kKyContentPolygon;
+      return true;
+    case 'L':
+      *type = kKyContentPolyline;
+      return true;
+    case 'p':
+      *type = kKyContentPoint;
+      return true;
+    case 'P':
+      *type = kKyContentMultiPoint;
+      return true;
+    default:
+      return false;
+  }
+}

@@ -37,6 +37,9 @@ class KyPackedVectorRecord {
   // CountParts accepted, with the parts it gave.
   static void FillPartStarts(std::int32_t shapeType, const unsigned char* body, std::uint32_t parts,
                              std::uint32_t* starts);
+  // The content kind a header's shape letter names ('A' polygon, 'L'
+  // polyline, 'p' point, 'P' multipoint); false for any other byte.
+  static bool ShapeTypeOf(unsigned char letter, std::int32_t* type);
   // The vertex whose two floats start at at, widened to doubles.
   static KyPoint2D ReadVertex(const unsigned char* at) {
     float xy[2];

@@ -25,25 +25,6 @@ void Log(const char* text) {
   if (g_Logger) g_Logger->WriteLine(text, true, true, true);
 }
 
-bool ShapeTypeOf(unsigned char letter, std::int32_t* type) {
-  switch (letter) {
-    case 'A':
-      *type = kKyContentPolygon;
-      return true;
-    case 'L':
-      *type = kKyContentPolyline;
-      return true;
-    case 'p':
-      *type = kKyContentPoint;
-      return true;
-    case 'P':
-      *type = kKyContentMultiPoint;
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 KyVectorFileMapAccess::KyVectorFileMapAccess(const std::string& connection, HWND owner)
@@ -60,7 +41,7 @@ bool KyVectorFileMapAccess::Connect(const bool* cancel) {
   if (!file_.Open(strConnection_)) return false;
   if (!file_.Read(0, kHeaderBytes, header_)) return false;
   std::int32_t type;
-  if (!ShapeTypeOf(header_[24], &type)) {
+  if (!KyPackedVectorRecord::ShapeTypeOf(header_[24], &type)) {
     Log("KyV : Unknown VectorType Error");
     return false;
   }

@@ -88,25 +88,6 @@ void AppendFixed(std::string& out, double value) {
   if (r.ec == std::errc()) out.append(text, r.ptr);
 }
 
-bool ShapeTypeOf(unsigned char letter, std::int32_t* type) {
-  switch (letter) {
-    case 'A':
-      *type = kKyContentPolygon;
-      return true;
-    case 'L':
-      *type = kKyContentPolyline;
-      return true;
-    case 'p':
-      *type = kKyContentPoint;
-      return true;
-    case 'P':
-      *type = kKyContentMultiPoint;
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 KyVtpMapAccess::KyVtpMapAccess(const std::string& connection, HWND owner, KyBufferPool* pool)
@@ -154,7 +135,7 @@ bool KyVtpMapAccess::Connect(const bool* cancel) {
 bool KyVtpMapAccess::ReadDescription(const unsigned char* reply, std::size_t length) {
   if (length < kDescriptionBytes) return false;
   std::int32_t type;
-  if (!ShapeTypeOf(reply[5], &type)) return false;
+  if (!KyPackedVectorRecord::ShapeTypeOf(reply[5], &type)) return false;
   nShapeType_ = type;
   nRecordCount_ = ReadU32(reply + 6);
   float extent[4];
