@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/http/KyCurlLibrary.h"
 #include "platform/http/KyInternetRequest.h"
 #include "platform/http/KyInternetSession.h"
 
@@ -23,7 +24,10 @@ namespace {
 bool InitCurl() {
   static std::once_flag once;
   static bool ok = false;
-  std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+  std::call_once(once, [] {
+    const KyCurlLibrary* curl = KyCurlLibrary::Load();
+    ok = curl && curl->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  });
   return ok;
 }
 
