@@ -11,7 +11,7 @@ const KyCurlLibrary* KyCurlLibrary::Load() {
   static KyCurlLibrary library;
   static std::once_flag once;
   std::call_once(once, [] {
-    if (library.Bind()) s_pLoaded = &library;
+    if (library.Bind() && library.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) s_pLoaded = &library;
   });
   return s_pLoaded;
 }

@@ -1,17 +1,18 @@
-// libcurl's entry points, loaded by the first InternetOpen rather than with
-// the platform library: curl and its TLS, name-service and directory
-// libraries take a good part of a host's start, and a map with no remote
-// layer never opens a session.
+// libcurl's entry points, loaded by the first request rather than with the
+// platform library: curl and its TLS, name-service and directory libraries
+// take a good part of a host's start, and a map with no remote layer never
+// makes a request.
 #pragma once
 
 #include <curl/curl.h>
 
 class KyCurlLibrary {
  public:
-  // Loads the library once (from any thread); null when it cannot be loaded.
+  // Loads and initialises the library once (from any thread); null when it
+  // cannot be loaded or curl_global_init fails.
   static const KyCurlLibrary* Load();
   // The loaded library: only after Load succeeded (every caller works on a
-  // session, which InternetOpen makes only then).
+  // session that has set curl up, see KyInternetSession::EnsureCurl).
   static const KyCurlLibrary& Api() { return *s_pLoaded; }
 
   decltype(&curl_global_init) global_init = nullptr;

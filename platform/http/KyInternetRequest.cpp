@@ -75,7 +75,7 @@ KyInternetRequest::~KyInternetRequest() {
 }
 
 bool KyInternetRequest::Open(const char* url) {
-  if (!url || !pSession_) return false;
+  if (!url || !pSession_ || !pSession_->EnsureCurl()) return false;
   const std::string wire = EscapeForWire(url);
   const std::string origin = WebOrigin(wire);
   if (origin.empty()) return false;

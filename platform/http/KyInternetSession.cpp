@@ -19,7 +19,15 @@ KyInternetSession::Slot::~Slot() {
   if (pMulti) KyCurlLibrary::Api().multi_cleanup(pMulti);
 }
 
-KyInternetSession::KyInternetSession(std::string agent, bool bDirect) : sAgent_(std::move(agent)), bDirect_(bDirect) {
+KyInternetSession::KyInternetSession(std::string agent, bool bDirect) : sAgent_(std::move(agent)), bDirect_(bDirect) {}
+
+bool KyInternetSession::EnsureCurl() {
+  std::call_once(curlOnce_, [this] { MakeShare(); });
+  return pShare_ != nullptr;
+}
+
+void KyInternetSession::MakeShare() {
+  if (!KyCurlLibrary::Load()) return;
   CURLSH* share = KyCurlLibrary::Api().share_init();
   if (!share) return;
   bool ok = KyCurlLibrary::Api().share_setopt(share, CURLSHOPT_LOCKFUNC, &KyInternetSession::LockShare) == CURLSHE_OK &&
