@@ -87,27 +87,32 @@ void KyExtensionInstance::RunOnThread() {
     // A plug-in's exception ends its run, not the process.
   }
   if (control) control->Release();
+  // Cleared before the event: once Stop or WaitForComplete has returned, the
+  // next Run starts (it joins this thread first) instead of being refused.
+  bRunning_ = false;
   SetEvent(hDoneEvent_);
   // The message is posted whatever Run returned; a failed post frees the block.
   KyNameBlock::Post(hWnd_, WM_KY_EXTENSION_COMPLETED, strId_);
-  bRunning_ = false;
   if (initialised) CoUninitialize();
 }
 
-void KyExtensionInstance::WaitForDone() {
+void KyExtensionInstance::WaitForDone(bool askToStop) {
   MSG msg;
   while (WaitForSingleObject(hDoneEvent_, 0) != WAIT_OBJECT_0) {
     // Thread messages only, none removed: sent messages (the plug-in's
     // calls into the control) are run by the look itself.
     PeekMessageA(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_NOREMOVE);
-    WaitForSingleObject(hDoneEvent_, kWaitSliceMs);
+    if (WaitForSingleObject(hDoneEvent_, kWaitSliceMs) == WAIT_OBJECT_0) break;
+    // A plug-in clears its stop request when its Run begins: one asked
+    // before the run's thread reached Run would be lost, so ask again.
+    if (askToStop && pExtension_) pExtension_->Stop();
   }
 }
 
 bool KyExtensionInstance::Stop() {
   if (pExtension_) pExtension_->Stop();
   Log("Waiting[A] for the Extension-Stop ....", false, false, false, false);
-  WaitForDone();
+  WaitForDone(true);
   Log("Done[A].", true, false, false, false);
   return true;
 }
@@ -115,7 +120,7 @@ bool KyExtensionInstance::Stop() {
 void KyExtensionInstance::WaitForComplete() {
   if (WaitForSingleObject(hDoneEvent_, 0) == WAIT_OBJECT_0) return;
   Log("Waiting[A] for the Extension-Stop ....", false, false, false, false);
-  WaitForDone();
+  WaitForDone(false);
   Log("Done[A].", true, false, false, false);
 }
 

@@ -45,8 +45,9 @@ class KyExtensionInstance {
  private:
   static DWORD ThreadProc(LPVOID self);
   void RunOnThread();
-  // Waits for the done event, running the calls sent to this thread meanwhile.
-  void WaitForDone();
+  // Waits for the done event, running the calls sent to this thread
+  // meanwhile; askToStop repeats the plug-in's Stop until the run ends.
+  void WaitForDone(bool askToStop);
 
   HANDLE hThread_ = nullptr;           // the thread of the current or last run; null when none
   std::atomic<bool> bRunning_{false};  // from Run until the run's thread is done with the plug-in

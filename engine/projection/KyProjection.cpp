@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "core/log/KyConsoleLogger.h"
+#include "engine/projection/KyProjLibrary.h"
 
 namespace {
 
@@ -20,12 +21,17 @@ bool IsGeographicType(PJ_TYPE type) {
 }
 
 // A definition with +towgs84 is a bound CRS: what counts is the CRS it binds.
-bool IsGeographic(PJ_CONTEXT* ctx, PJ* crs) {
-  if (proj_get_type(crs) != PJ_TYPE_BOUND_CRS) return IsGeographicType(proj_get_type(crs));
-  PJ* base = proj_get_source_crs(ctx, crs);
-  const bool geographic = base && IsGeographicType(proj_get_type(base));
-  proj_destroy(base);
+bool IsGeographic(const KyProjLibrary& proj, PJ_CONTEXT* ctx, PJ* crs) {
+  if (proj.get_type(crs) != PJ_TYPE_BOUND_CRS) return IsGeographicType(proj.get_type(crs));
+  PJ* base = proj.get_source_crs(ctx, crs);
+  const bool geographic = base && IsGeographicType(proj.get_type(base));
+  proj.destroy(base);
   return geographic;
+}
+
+// Destroys obj when there is one (only then was the library loaded).
+void Destroy(PJ* obj) {
+  if (obj) KyProjLibrary::Get()->destroy(obj);
 }
 
 // Formats in the C locale whatever locale the host set: log lines keep dots.
@@ -40,27 +46,33 @@ std::string FormatInput(double x, double y, const std::string& error) {
 
 }  // namespace
 
-KyProjection::KyProjection() {
-  pContext_ = proj_context_create();
-  // Failures are reported through our logger, not PROJ's own stderr lines.
-  if (pContext_) proj_log_level(pContext_, PJ_LOG_NONE);
-}
+// The context is made with the first definition: a converter that is never
+// given one does not load PROJ.
+KyProjection::KyProjection() = default;
 
 KyProjection::~KyProjection() {
   DropConversion();
-  proj_destroy(pSource_);
-  proj_destroy(pTarget_);
-  if (pContext_) proj_context_destroy(pContext_);
+  Destroy(pSource_);
+  Destroy(pTarget_);
+  if (pContext_) KyProjLibrary::Get()->context_destroy(pContext_);
 }
 
 PJ* KyProjection::MakeCrs(const std::string& text) {
-  if (!pContext_ || text.find_first_not_of(" \t") == std::string::npos) return nullptr;
+  if (text.find_first_not_of(" \t") == std::string::npos) return nullptr;
+  const KyProjLibrary* proj = KyProjLibrary::Get();
+  if (!proj) return nullptr;
+  if (!pContext_) {
+    pContext_ = proj->context_create();
+    if (!pContext_) return nullptr;
+    // Failures are reported through our logger, not PROJ's own stderr lines.
+    proj->log_level(pContext_, PJ_LOG_NONE);
+  }
   // A "+" definition names an operation unless it says it is a CRS.
   std::string definition = text;
   if (definition.find("+type=crs") == std::string::npos) definition += " +type=crs";
-  PJ* crs = proj_create(pContext_, definition.c_str());
-  if (crs && !proj_is_crs(crs)) {
-    proj_destroy(crs);
+  PJ* crs = proj->create(pContext_, definition.c_str());
+  if (crs && !proj->is_crs(crs)) {
+    proj->destroy(crs);
     crs = nullptr;
   }
   return crs;
@@ -68,22 +80,22 @@ PJ* KyProjection::MakeCrs(const std::string& text) {
 
 void KyProjection::SetSourceDefinition(const std::string& text) {
   DropConversion();
-  proj_destroy(pSource_);
+  Destroy(pSource_);
   pSource_ = MakeCrs(text);
-  bSourceAngular_ = pSource_ && IsGeographic(pContext_, pSource_);
+  bSourceAngular_ = pSource_ && IsGeographic(*KyProjLibrary::Get(), pContext_, pSource_);
   strSource_ = text;
 }
 
 void KyProjection::SetTargetDefinition(const std::string& text) {
   DropConversion();
-  proj_destroy(pTarget_);
+  Destroy(pTarget_);
   pTarget_ = MakeCrs(text);
-  bTargetAngular_ = pTarget_ && IsGeographic(pContext_, pTarget_);
+  bTargetAngular_ = pTarget_ && IsGeographic(*KyProjLibrary::Get(), pContext_, pTarget_);
   strTarget_ = text;
 }
 
 void KyProjection::DropConversion() {
-  proj_destroy(pConversion_);
+  Destroy(pConversion_);
   pConversion_ = nullptr;
   bConversionTried_ = false;
 }
@@ -92,11 +104,12 @@ bool KyProjection::EnsureConversion() {
   if (bConversionTried_) return pConversion_ != nullptr;
   bConversionTried_ = true;
   if (!pSource_ || !pTarget_) return false;
-  PJ* op = proj_create_crs_to_crs_from_pj(pContext_, pSource_, pTarget_, nullptr, nullptr);
+  const KyProjLibrary& proj = *KyProjLibrary::Get();  // loaded: both CRS exist
+  PJ* op = proj.create_crs_to_crs_from_pj(pContext_, pSource_, pTarget_, nullptr, nullptr);
   if (!op) return false;
   // Longitude (easting) first on both sides, as the engine's x and y.
-  pConversion_ = proj_normalize_for_visualization(pContext_, op);
-  proj_destroy(op);
+  pConversion_ = proj.normalize_for_visualization(pContext_, op);
+  proj.destroy(op);
   return pConversion_ != nullptr;
 }
 
@@ -112,19 +125,21 @@ bool KyProjection::Transform(double* x, double* y) {
     Fail(*x, *y, !pSource_ ? "no usable source definition" : "no usable target definition");
     return false;
   }
+  const KyProjLibrary& proj = *KyProjLibrary::Get();  // loaded: both CRS exist
   if (!EnsureConversion()) {
-    const int err = proj_context_errno(pContext_);
-    Fail(*x, *y, err ? proj_context_errno_string(pContext_, err) : "no conversion between the two definitions");
+    const int err = proj.context_errno(pContext_);
+    Fail(*x, *y, err ? proj.context_errno_string(pContext_, err) : "no conversion between the two definitions");
     return false;
   }
-  PJ_COORD c = proj_coord(*x, *y, 0, HUGE_VAL);
+  PJ_COORD c;
+  c.xyzt = {*x, *y, 0, HUGE_VAL};
   if (bSourceAngular_) {
     c.xyzt.x *= kDegreesPerRadian;
     c.xyzt.y *= kDegreesPerRadian;
   }
-  proj_errno_reset(pConversion_);
-  PJ_COORD out = proj_trans(pConversion_, PJ_FWD, c);
-  const int err = proj_errno(pConversion_);
+  proj.errno_reset(pConversion_);
+  PJ_COORD out = proj.trans(pConversion_, PJ_FWD, c);
+  const int err = proj.errno_of(pConversion_);
   if (bTargetAngular_ && std::isfinite(out.xyzt.x) && std::isfinite(out.xyzt.y)) {
     out.xyzt.x /= kDegreesPerRadian;
     out.xyzt.y /= kDegreesPerRadian;
@@ -132,7 +147,7 @@ bool KyProjection::Transform(double* x, double* y) {
   *x = out.xyzt.x;
   *y = out.xyzt.y;
   if (err != 0 || !std::isfinite(*x) || !std::isfinite(*y)) {
-    Fail(*x, *y, err ? proj_context_errno_string(pContext_, err) : "coordinate outside the conversion's domain");
+    Fail(*x, *y, err ? proj.context_errno_string(pContext_, err) : "coordinate outside the conversion's domain");
     return false;
   }
   strLastError_.clear();

@@ -143,9 +143,10 @@ bool RendererControl::StartThread() {
     return false;
   }
   {
-    // Requests queued before the thread existed run at once.
+    // Requests queued before the thread existed run at once; with none, the
+    // new thread rests, so a wait for idle need not last until its first turn.
     std::lock_guard<KyCriticalSection> lock(csQueue_);
-    if (!lstRequests_.empty()) SetEvent(hRequestEvent_);
+    SetEvent(lstRequests_.empty() ? hIdleEvent_ : hRequestEvent_);
   }
   hThread_ = CreateThread(nullptr, 0, &RendererControl::ThreadProc, this, CREATE_SUSPENDED, nullptr);
   if (!hThread_) {

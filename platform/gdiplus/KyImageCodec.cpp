@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <zlib.h>
+
 #include "platform/gdiplus/KyFreeImageInclude.h"
 
 using namespace Gdiplus;
@@ -46,22 +48,133 @@ int DLL_CALLCONV CheckedSeek(fi_handle handle, long offset, int origin) {
 
 long DLL_CALLCONV CheckedTell(fi_handle handle) { return std::ftell(static_cast<CheckedFile*>(handle)->fp); }
 
-// Encodes dib into a new file at path: true only when every write, the flush
-// to the disk and the close succeeded. On false the caller removes the file.
-bool SaveChecked(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, const std::string& path, int flags) {
+// Opens a new file at path for a checked write; null when it cannot be made.
+bool OpenChecked(const std::string& path, CheckedFile* file) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  CheckedFile file{::fdopen(fd, "wb"), false};
-  if (!file.fp) {
+  *file = CheckedFile{::fdopen(fd, "wb"), false};
+  if (!file->fp) {
     ::close(fd);
     return false;
   }
-  FreeImageIO io{NoRead, CheckedWrite, CheckedSeek, CheckedTell};
-  bool ok = FreeImage_SaveToHandle(fif, dib, &io, &file, flags) && !file.failed;
+  return true;
+}
+
+// True only when every write, the flush to the disk and the close succeeded.
+bool CloseChecked(CheckedFile& file, bool ok) {
+  ok = !file.failed && ok;
   ok = std::fflush(file.fp) == 0 && ok;
   ok = ::fsync(::fileno(file.fp)) == 0 && ok;
   ok = std::fclose(file.fp) == 0 && ok;
   return ok;
+}
+
+// Encodes dib into a new file at path: true only when every write, the flush
+// to the disk and the close succeeded. On false the caller removes the file.
+bool SaveChecked(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, const std::string& path, int flags) {
+  CheckedFile file{};
+  if (!OpenChecked(path, &file)) return false;
+  FreeImageIO io{NoRead, CheckedWrite, CheckedSeek, CheckedTell};
+  return CloseChecked(file, FreeImage_SaveToHandle(fif, dib, &io, &file, flags) != FALSE);
+}
+
+void PutBigEndian(std::uint8_t* at, std::uint32_t v) {
+  at[0] = static_cast<std::uint8_t>(v >> 24);
+  at[1] = static_cast<std::uint8_t>(v >> 16);
+  at[2] = static_cast<std::uint8_t>(v >> 8);
+  at[3] = static_cast<std::uint8_t>(v);
+}
+
+void WriteChunk(CheckedFile& file, const char type[4], const std::uint8_t* data, std::uint32_t size) {
+  std::uint8_t head[8];
+  PutBigEndian(head, size);
+  std::memcpy(head + 4, type, 4);
+  uLong crc = crc32(0L, head + 4, 4);
+  if (size) crc = crc32(crc, data, size);
+  std::uint8_t tail[4];
+  PutBigEndian(tail, static_cast<std::uint32_t>(crc));
+  CheckedWrite(head, 1, 8, &file);
+  if (size) CheckedWrite(const_cast<std::uint8_t*>(data), 1, size, &file);
+  CheckedWrite(tail, 1, 4, &file);
+}
+
+// The pixels as an 8-bit RGB (or, with alpha, straight RGBA) PNG in a new
+// file at path, the same chunks FreeImage writes (IHDR, pHYs at 72 dpi,
+// IDAT, IEND). Written through zlib at its fastest level with no row
+// filter: libpng's adaptive filters took most of the time of saving a map
+// image, and on the flat colours of a map they make the file no smaller.
+// True only when the whole file reached the disk; on false the caller
+// removes it.
+bool SavePngChecked(const KyPixelBuffer& pixels, bool alpha, const std::string& path) {
+  const int w = pixels.width, h = pixels.height;
+  const std::size_t channels = alpha ? 4 : 3;
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
+  CheckedFile file{};
+  if (!OpenChecked(path, &file)) {
+    deflateEnd(&z);
+    return false;
+  }
+  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  CheckedWrite(const_cast<std::uint8_t*>(kSignature), 1, 8, &file);
+  std::uint8_t header[13];
+  PutBigEndian(header, static_cast<std::uint32_t>(w));
+  PutBigEndian(header + 4, static_cast<std::uint32_t>(h));
+  header[8] = 8;                  // bits per channel
+  header[9] = alpha ? 6 : 2;      // RGBA or RGB
+  header[10] = header[11] = header[12] = 0;  // deflate, adaptive filtering, no interlace
+  WriteChunk(file, "IHDR", header, sizeof header);
+  std::uint8_t density[9];
+  PutBigEndian(density, 2835);  // pixels per metre: 72 dpi
+  PutBigEndian(density + 4, 2835);
+  density[8] = 1;
+  WriteChunk(file, "pHYs", density, sizeof density);
+
+  std::vector<std::uint32_t> words(static_cast<std::size_t>(w));
+  std::vector<std::uint8_t> row(1 + channels * static_cast<std::size_t>(w));
+  std::vector<std::uint8_t> out(1 << 16);
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  bool ok = true;
+  auto drain = [&] {
+    WriteChunk(file, "IDAT", out.data(), static_cast<std::uint32_t>(out.size() - z.avail_out));
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+  };
+  for (int y = 0; y <= h && ok && !file.failed; ++y) {
+    const bool last = y == h;
+    if (!last) {
+      pixels.ReadPremultiplied(0, y, w, words.data());
+      row[0] = 0;  // no filter
+      std::uint8_t* p = row.data() + 1;
+      for (std::uint32_t v : words) {
+        if (alpha) v = KyUnpremultiply(v);
+        p[0] = static_cast<std::uint8_t>(v >> 16);
+        p[1] = static_cast<std::uint8_t>(v >> 8);
+        p[2] = static_cast<std::uint8_t>(v);
+        if (alpha) p[3] = static_cast<std::uint8_t>(v >> 24);
+        p += channels;
+      }
+      z.next_in = row.data();
+      z.avail_in = static_cast<uInt>(row.size());
+    }
+    for (;;) {
+      const int r = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      if (r == Z_STREAM_ERROR) {
+        ok = false;
+        break;
+      }
+      if (z.avail_out == 0) {
+        drain();
+        continue;
+      }
+      if (last ? r == Z_STREAM_END : z.avail_in == 0) break;
+    }
+  }
+  if (ok && z.avail_out != out.size()) drain();
+  deflateEnd(&z);
+  WriteChunk(file, "IEND", nullptr, 0);
+  return CloseChecked(file, ok);
 }
 
 // The largest image decoded: 2^27 pixels, 512 MB as 32-bit pixels (11585
@@ -307,20 +420,20 @@ Status KyEncodeImage(const KyPixelBuffer& pixels, KyEncoder encoder, int quality
       dib = ToFreeImage(pixels, alpha);
       break;
     case KyEncoder::Png:
-      fif = FIF_PNG;
-      // Maps are mostly flat colour: zlib's fastest level costs a little size
-      // and a good part of the time of saving a whole map image.
-      flags = PNG_Z_BEST_SPEED;
-      dib = ToFreeImage(pixels, alpha);
-      break;
+      break;  // written without a FreeImage copy
   }
-  if (!dib) return OutOfMemory;
+  if (!dib && encoder != KyEncoder::Png) return OutOfMemory;
   static std::atomic<unsigned> counter{0};
   char suffix[64];
   std::snprintf(suffix, sizeof suffix, ".kytmp-%d-%u", static_cast<int>(::getpid()), counter.fetch_add(1));
   const std::string temp = path + suffix;
-  const bool saved = SaveChecked(fif, dib, temp, flags);
-  FreeImage_Unload(dib);
+  bool saved;
+  if (dib) {
+    saved = SaveChecked(fif, dib, temp, flags);
+    FreeImage_Unload(dib);
+  } else {
+    saved = SavePngChecked(pixels, alpha, temp);
+  }
   if (!saved) {
     std::remove(temp.c_str());
     return Win32Error;

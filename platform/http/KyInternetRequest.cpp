@@ -202,8 +202,15 @@ std::size_t KyInternetRequest::OnHeader(char* data, std::size_t size, std::size_
     self->bLocation_ = false;
     const std::size_t blank = line.find(' ');
     if (blank != std::string_view::npos) {
-      for (std::size_t i = blank + 1; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i)
+      // Three digits; a longer number is no status (and would overflow).
+      std::size_t digits = 0;
+      for (std::size_t i = blank + 1; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); ++i) {
+        if (++digits > 3) {
+          self->nStatus_ = 0;
+          break;
+        }
         self->nStatus_ = self->nStatus_ * 10 + (line[i] - '0');
+      }
     }
   } else if (line.size() > 9 && strncasecmp(line.data(), "location:", 9) == 0) {
     self->bLocation_ = line.find_first_not_of(" \t\r\n", 9) != std::string_view::npos;

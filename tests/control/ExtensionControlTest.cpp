@@ -112,7 +112,7 @@ TEST_F(ExtensionHostTest, StopWaitsWithTheLogLinesWhileThePluginKeepsCallingTheC
   ASSERT_NE(instance, nullptr);
   instance->SetParameterString("wait");
   ASSERT_TRUE(instance->Run());
-  Pump(200);  // the plug-in's calls come through
+  ASSERT_TRUE(PumpUntil([&] { return instance->GetResultString() == "waiting"; }));  // its calls come through
   // The window thread blocks here without the test pumping: the plug-in's
   // calls into the control must still be served, or this never returns.
   EXPECT_TRUE(instance->Stop());
@@ -129,6 +129,21 @@ TEST_F(ExtensionHostTest, StopWaitsWithTheLogLinesWhileThePluginKeepsCallingTheC
   EXPECT_NE(text.find(" OK!\n", kill), std::string::npos) << text;
 }
 
+// Run and Stop in quick turns: a stop asked before the run's thread reached
+// the plug-in (which clears its stop request when Run begins) still ends the
+// run, and once Stop has returned the next Run starts.
+TEST_F(ExtensionHostTest, RunAndStopInQuickTurns) {
+  ExtensionControl* extensions = HostWithPlugin();
+  std::unique_ptr<KyExtensionInstance> instance(extensions->CreateExtension("brief", "test"));
+  ASSERT_NE(instance, nullptr);
+  instance->SetParameterString("wait");
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_TRUE(instance->Run()) << "round " << round;
+    EXPECT_TRUE(instance->Stop());
+    ASSERT_EQ(instance->GetResultString(), "stopped;thread=other") << "round " << round;
+  }
+}
+
 TEST_F(ExtensionHostTest, DestroyingARunningInstanceStopsAndJoinsItsThread) {
   StderrCapture log;
   ExtensionControl* extensions = HostWithPlugin();
@@ -136,7 +151,7 @@ TEST_F(ExtensionHostTest, DestroyingARunningInstanceStopsAndJoinsItsThread) {
   ASSERT_NE(instance, nullptr);
   instance->SetParameterString("wait");
   ASSERT_TRUE(instance->Run());
-  Pump(50);
+  ASSERT_TRUE(PumpUntil([&] { return instance->GetResultString() == "waiting"; }));
   delete instance;
   const std::string text = log.Text();
   const auto kill = text.find("Kill Extension's Thread: .");
@@ -152,9 +167,9 @@ TEST_F(ExtensionHostTest, APluginOutlivingTheControlNoLongerReachesIt) {
   ASSERT_NE(instance, nullptr);
   instance->SetParameterString("wait");
   ASSERT_TRUE(instance->Run());
-  Pump(100);
+  ASSERT_TRUE(PumpUntil([&] { return instance->GetResultString() == "waiting"; }));
   Close();  // the window and the control go while the plug-in runs
-  Pump(100);
+  ASSERT_TRUE(PumpUntil([&] { return instance->GetResultString() == "waiting;calls=failed"; }));
   EXPECT_TRUE(instance->Stop());
   EXPECT_EQ(instance->GetResultString(), "stopped;calls=failed;thread=other");
   instance.reset();  // its completion message has no window left: the block is freed

@@ -92,7 +92,7 @@ TEST_F(KyExtensionHostTest, ASecondRunIsRefusedWhileOneGoesOnAndStopEndsIt) {
   EXPECT_EQ(started, VARIANT_TRUE);
   ASSERT_EQ(extension->Run(&started), S_OK);
   EXPECT_EQ(started, VARIANT_FALSE);
-  Pump(50);
+  // At once, maybe before the run's thread reached the plug-in.
   ASSERT_EQ(extension->Stop(), S_OK);
   EXPECT_EQ(Result(extension), u"stopped;thread=other");
   // Ended: it runs again.
@@ -127,7 +127,7 @@ TEST_F(KyExtensionHostTest, ReleasedDuringARunOrAfterItsControl) {
   VARIANT_BOOL started = VARIANT_FALSE;
   ASSERT_EQ(first->Run(&started), S_OK);
   ASSERT_EQ(started, VARIANT_TRUE);
-  Pump(50);
+  ASSERT_TRUE(PumpUntil([&] { return Result(first) == u"waiting"; }));
   first.Release();
 
   // One still running when its control goes keeps running without it, and
@@ -137,11 +137,11 @@ TEST_F(KyExtensionHostTest, ReleasedDuringARunOrAfterItsControl) {
   second->put_ParameterString(Text("wait").Get());
   ASSERT_EQ(second->Run(&started), S_OK);
   ASSERT_EQ(started, VARIANT_TRUE);
-  Pump(50);
+  ASSERT_TRUE(PumpUntil([&] { return Result(second) == u"waiting"; }));
   CComPtr<IExtensions> extensions = extensions_;
   extensions_.Release();
   Close();
-  Pump(50);
+  ASSERT_TRUE(PumpUntil([&] { return Result(second) == u"waiting;calls=failed"; }));
   ASSERT_EQ(second->Stop(), S_OK);
   const std::u16string result = Result(second);
   EXPECT_EQ(result.substr(0, 7), u"stopped") << std::string(result.begin(), result.end());

@@ -84,6 +84,10 @@ HRESULT TestExtension::Run(IDispatch* pMapControl, VARIANT_BOOL* pVal) {
         failed |= FAILED(CallByName(pMapControl, u"MapScale", DISPATCH_PROPERTYGET, &scale));
         VariantClear(&scale);
       }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        strResult_ = failed ? u"waiting;calls=failed" : u"waiting";
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     result = bStop_ ? (failed ? "stopped;calls=failed" : "stopped") : "timeout";

@@ -2,7 +2,8 @@
 //   "call"  asks the control for its scale and its layer count by name,
 //           then for a redraw, and reports what it got;
 //   "wait"  calls the control every few milliseconds until asked to stop
-//           (for at most 30 seconds), then reports "stopped";
+//           (for at most 30 seconds), then reports "stopped"; after each
+//           call the result reads "waiting" (";calls=failed" once one failed);
 //   other   returns at once, reporting "done".
 // The result text always ends with ";thread=other" when Run ran on another
 // thread than SetParameters, ";thread=same" otherwise.

@@ -346,6 +346,42 @@ TEST_F(CodecTest, PngKeepsStraightAlphaThroughSaveAndLoad) {
   EXPECT_EQ(c.GetA(), 0);
 }
 
+// Noise compresses badly, so the file spans many data chunks: every pixel
+// must come back, opaque as RGB and translucent as straight RGBA.
+TEST_F(CodecTest, PngOfManyChunksKeepsEveryPixel) {
+  const CLSID png = Encoder(u"image/png");
+  for (const PixelFormat format : {PixelFormat24bppRGB, PixelFormat32bppARGB}) {
+    SCOPED_TRACE(format == PixelFormat24bppRGB ? "24-bit" : "32-bit");
+    const bool alpha = format == PixelFormat32bppARGB;
+    Bitmap b(301, 203, format);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < 203; ++y)
+      for (int x = 0; x < 301; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        b.SetPixel(x, y, Color(alpha ? seed : (seed | 0xFF000000u)));
+      }
+    const std::string path = dir_ + "/noise.png";
+    ASSERT_EQ(b.Save(Wide(path).c_str(), &png), Ok);
+    EXPECT_GT(fs::file_size(path), 2u * 65536u);
+    KyRgbaImage read;
+    ASSERT_TRUE(KyReadImage(path, &read));
+    ASSERT_EQ(read.width, 301);
+    ASSERT_EQ(read.height, 203);
+    EXPECT_EQ(read.hasAlpha, alpha);
+    int wrong = 0;
+    for (int y = 0; y < 203; ++y)
+      for (int x = 0; x < 301; ++x) {
+        Color c;
+        b.GetPixel(x, y, &c);
+        const std::uint8_t* p = &read.bgra[4 * (static_cast<std::size_t>(y) * 301 + x)];
+        const std::uint32_t got = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (p[1] << 8) | p[0];
+        // A fully transparent pixel keeps no colour.
+        if (got != c.GetValue() && !(alpha && c.GetA() == 0 && p[3] == 0)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // A few bytes whose header claims a huge image are refused from the header,
 // before anything is allocated for the pixels: beyond 2^27 pixels, or beyond
 // 4 M pixels from a file of less than 1/4096 of the decoded size. Pictures of

@@ -208,30 +208,45 @@ TEST(KyTileMapAccessTest, FailedTilesAreAskedForAgain) {
 }
 
 // At most 8 fetches at once; an abort stops new fetches, and the query still
-// waits for those running.
+// waits for those running. The server holds every tile until the test lets
+// them go, so the fetches running at once are seen, not timed.
 TEST(KyTileMapAccessTest, EightFetchesAtOnceAndAnAbortStartsNoMore) {
+  constexpr int kWaitMs = 30000;  // only against a hang
   KyTileTestServer server(Levels());
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) server.SetFault(3, r, c, KyTileTestServer::Fault::Slow, 100);
   auto a = Connected(server);
   ASSERT_NE(a, nullptr);
   KyViewTransform v = View(128, 0, 0, 64, 64);  // level 3: 64 tiles
-  EXPECT_EQ(Query(*a, v), 64);
-  EXPECT_LE(server.Http().GetMaxRequestsInFlight(), 8);
-  EXPECT_GE(server.Http().GetMaxRequestsInFlight(), 4);
+  server.Hold();
+  int got = -1;
+  std::thread query([&] { got = Query(*a, v); });
+  const bool eight = KyTestHttpServer::WaitUntil([&] { return server.HeldNow() == 8; }, kWaitMs);
+  const int askedWhileHeld = server.TileRequests();
+  server.Release();
+  query.join();
+  ASSERT_TRUE(eight) << server.HeldNow() << " fetches held";
+  EXPECT_EQ(askedWhileHeld, 8) << "a ninth fetch started while eight ran";
+  EXPECT_EQ(got, 64);
+  EXPECT_EQ(server.MostAtOnce(), 8);
 
   auto b = Connected(server);
   ASSERT_NE(b, nullptr);
+  server.Hold();
   bool abort = false;
-  std::thread aborter([&] {
-    KyTestHttpServer::WaitUntil([&] { return server.TileRequests() >= 64 + 8; }, 5000);
-    KySetAbortFlag(abort, true);
+  std::atomic<bool> released{false};
+  bool releasedFirst = false;
+  query = std::thread([&] {
+    got = Query(*b, v, &abort);
+    releasedFirst = released;
   });
-  EXPECT_EQ(Query(*b, v, &abort), static_cast<int>(b->GetObjectSet()->GetCount()));
-  aborter.join();
-  const int asked = server.TileRequests() - 64;
-  EXPECT_LT(asked, 32) << "no fetch started after the abort";
-  EXPECT_EQ(server.Http().GetRequestsInFlight(), 0) << "the query waited for the running fetches";
+  const bool running = KyTestHttpServer::WaitUntil([&] { return server.HeldNow() == 8; }, kWaitMs);
+  KySetAbortFlag(abort, true);
+  released = true;
+  server.Release();
+  query.join();
+  ASSERT_TRUE(running) << server.HeldNow() << " fetches held";
+  EXPECT_TRUE(releasedFirst) << "the query waited for the running fetches";
+  EXPECT_EQ(server.TileRequests() - 64, 8) << "no fetch started after the abort";
+  EXPECT_EQ(got, static_cast<int>(b->GetObjectSet()->GetCount()));
 }
 
 }  // namespace

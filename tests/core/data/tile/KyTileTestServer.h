@@ -3,9 +3,13 @@
 // tile of every level "<prefix>/<level + 1>/<row>/<column>.png", a solid PNG
 // whose colour is TileColour(level, row, column). Fault modes per tile: 404
 // with an error page, a slow reply, a broken PNG; the description can be
-// replaced by any text (one that lies). Counts requests per tile.
+// replaced by any text (one that lies). Counts requests per tile. Hold()
+// keeps every tile request waiting in its handler until Release(): a test
+// sees the fetches running at once without timing them.
 #pragma once
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -54,6 +58,8 @@ class KyTileTestServer {
           http_.Answer(TilePath(l, r, c), [this, l, r, c](const KyTestHttpRequest&) { return Tile(l, r, c); });
   }
 
+  ~KyTileTestServer() { Release(); }  // a handler still held would stop the server from stopping
+
   KyTestHttpServer& Http() { return http_; }
   // The connection string of the server.
   std::string Connection() const { return "KyTileMap://127.0.0.1:" + std::to_string(http_.GetPort()) + prefix_; }
@@ -83,6 +89,31 @@ class KyTileTestServer {
     return n;
   }
 
+  // From now on tile requests wait until Release(), which lets every one go
+  // on, now and later, until the next Hold().
+  void Hold() {
+    std::lock_guard lock(mutex_);
+    bHolding_ = true;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      bHolding_ = false;
+    }
+    cvHeld_.notify_all();
+  }
+  // Tile requests waiting now, and the most tile handlers that ever ran at
+  // once: a handler ends before its reply is sent, so this never counts a
+  // request its client is done with.
+  int HeldNow() const {
+    std::lock_guard lock(mutex_);
+    return nHeld_;
+  }
+  int MostAtOnce() const {
+    std::lock_guard lock(mutex_);
+    return nMostAtOnce_;
+  }
+
  private:
   using Key = std::tuple<int, int, int>;
 
@@ -90,12 +121,17 @@ class KyTileTestServer {
     std::pair<Fault, int> fault{Fault::None, 0};
     std::string png;
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       ++counts_[{l, r, c}];
+      nMostAtOnce_ = std::max(nMostAtOnce_, ++nRunning_);
+      ++nHeld_;
+      cvHeld_.wait(lock, [this] { return !bHolding_; });
+      --nHeld_;
       if (auto it = faults_.find({l, r, c}); it != faults_.end()) fault = it->second;
       auto& cached = pngs_[{l, r, c}];
       if (cached.empty()) cached = SolidTileBytes(nTilePixels_, nTilePixels_, TileColour(l, r, c));
       png = cached;
+      --nRunning_;
     }
     switch (fault.first) {
       case Fault::NotFound:
@@ -121,6 +157,9 @@ class KyTileTestServer {
   std::map<Key, std::pair<Fault, int>> faults_;
   std::map<Key, int> counts_;
   std::map<Key, std::string> pngs_;
+  std::condition_variable cvHeld_;
+  bool bHolding_ = false;
+  int nHeld_ = 0, nRunning_ = 0, nMostAtOnce_ = 0;
   KyTestHttpServer http_;  // last: stops before the state its handlers use goes
 };
 
