@@ -646,7 +646,7 @@ bool IsRaised(const bool* flag) {
 }
 
 // Calls queued for band workers before one run is handed over.
-constexpr std::size_t kOpsPerRun = 128;
+constexpr std::size_t kOpsPerRun = 256;
 
 }  // namespace
 

@@ -43,9 +43,18 @@ std::uint64_t KyBandWorkers::Oldest() const {
 void KyBandWorkers::DropDone() {
   const std::uint64_t oldest = Oldest();
   while (nFirst_ < oldest && !runs_.empty()) {
+    vecDone_.push_back(std::move(runs_.front().run));
     runs_.pop_front();
     ++nFirst_;
   }
+}
+
+void KyBandWorkers::FreeDone(std::unique_lock<std::mutex>& lock) {
+  std::vector<std::shared_ptr<Run>> done;
+  done.swap(vecDone_);
+  lock.unlock();
+  done.clear();
+  lock.lock();
 }
 
 void KyBandWorkers::Queue(std::shared_ptr<Run> run, int height) {
@@ -54,34 +63,44 @@ void KyBandWorkers::Queue(std::shared_ptr<Run> run, int height) {
   cvDone_.wait(lock, [this] { return nQueued_ - Oldest() < kMaxWaiting; });
   runs_.push_back(Queued{std::move(run), height});
   ++nQueued_;
+  const bool wake = nSleeping_ > 0;
+  FreeDone(lock);
   lock.unlock();
-  cvWork_.notify_all();
+  // One worker: it wakes the next while bands are left (waking costs the
+  // waker a system call, better paid by the workers than by the caller).
+  if (wake) cvWork_.notify_one();
 }
 
 void KyBandWorkers::Wait() {
   std::unique_lock<std::mutex> lock(mutex_);
   cvDone_.wait(lock, [this] { return Oldest() == nQueued_; });
+  FreeDone(lock);
 }
 
 void KyBandWorkers::WorkerLoop(int worker) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     // The free band furthest behind, so no band holds the queue up for long.
-    int pick = -1;
+    int pick = -1, available = 0;
     for (int i = 0; i < nBands_; ++i) {
       const Band& b = vecBands_[static_cast<size_t>(i)];
-      if (!b.bBusy && b.nNext < nQueued_ && (pick < 0 || b.nNext < vecBands_[static_cast<size_t>(pick)].nNext))
-        pick = i;
+      if (b.bBusy || b.nNext >= nQueued_) continue;
+      ++available;
+      if (pick < 0 || b.nNext < vecBands_[static_cast<size_t>(pick)].nNext) pick = i;
     }
     if (pick < 0) {
       if (bStop_) return;
+      ++nSleeping_;
       cvWork_.wait(lock);
+      --nSleeping_;
       continue;
     }
     Band& band = vecBands_[static_cast<size_t>(pick)];
     band.bBusy = true;
     const Queued queued = runs_[static_cast<size_t>(band.nNext - nFirst_)];
+    const bool wake = available > 1 && nSleeping_ > 0;
     lock.unlock();
+    if (wake) cvWork_.notify_one();
     const int top = static_cast<int>(static_cast<long long>(queued.nHeight) * pick / nBands_);
     const int bottom = static_cast<int>(static_cast<long long>(queued.nHeight) * (pick + 1) / nBands_);
     try {
@@ -94,8 +113,6 @@ void KyBandWorkers::WorkerLoop(int worker) {
     band.bBusy = false;
     DropDone();
     cvDone_.notify_all();
-    // The band just left may have more work for a sleeping worker.
-    if (band.nNext < nQueued_) cvWork_.notify_one();
   }
 }
 

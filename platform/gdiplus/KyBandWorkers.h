@@ -62,9 +62,13 @@ class KyBandWorkers {
   };
 
   void WorkerLoop(int worker);
-  // The least sequence number a band still needs; runs before it are freed.
+  // The least sequence number a band still needs; runs before it are done.
   std::uint64_t Oldest() const;
+  // Moves the runs every band has drawn to vecDone_.
   void DropDone();
+  // Frees the runs done, on the caller's thread: the memory they hold came
+  // from its allocator, which a free from a worker would have to lock.
+  void FreeDone(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
   std::condition_variable cvWork_;  // a run was queued, a band became free, or stop
@@ -73,7 +77,9 @@ class KyBandWorkers {
   std::uint64_t nFirst_ = 0;        // sequence number of runs_.front()
   std::uint64_t nQueued_ = 0;       // runs queued so far
   std::vector<Band> vecBands_;
+  std::vector<std::shared_ptr<Run>> vecDone_;  // drawn in every band, freed by the caller
   int nBands_;
+  int nSleeping_ = 0;  // workers waiting for work
   bool bStop_ = false;
   std::vector<std::thread> vecThreads_;
 };
