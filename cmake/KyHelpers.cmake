@@ -6,6 +6,16 @@ function(ky_glob_sources out dir)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
+# ky_library_soname(LIBRARY OUT) sets OUT to the soname of the shared
+# LIBRARY (a path), for a library loaded with dlopen at first use.
+function(ky_library_soname library out)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
+  if(failed OR NOT headers MATCHES "SONAME +([^ \n]+)")
+    message(FATAL_ERROR "no soname found in ${library}")
+  endif()
+  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
 # ky_test_suite(NAME DIR LIBS...) makes one GoogleTest executable of every
 # .cpp below DIR and registers each test case with CTest.
 function(ky_test_suite name dir)

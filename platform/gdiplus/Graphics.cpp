@@ -133,9 +133,15 @@ void BlendCoverage(std::uint8_t* dst, const std::uint8_t* coverage, int n, ARGB 
   for (int i = 0; i < n; ++i) {
     const int c = coverage[i];
     if (!c) continue;
+    std::uint8_t* p = dst + i * 3;
+    if ((c & sa) == 255) {  // fully covered in an opaque colour: the blend below gives the colour itself
+      p[0] = static_cast<std::uint8_t>(sb);
+      p[1] = static_cast<std::uint8_t>(sg);
+      p[2] = static_cast<std::uint8_t>(sr);
+      continue;
+    }
     const int a = (sa * c + 127) / 255;
     if (!a) continue;
-    std::uint8_t* p = dst + i * 3;
     p[0] = static_cast<std::uint8_t>(p[0] + ((sb - p[0]) * a + (sb >= p[0] ? 127 : -127)) / 255);
     p[1] = static_cast<std::uint8_t>(p[1] + ((sg - p[1]) * a + (sg >= p[1] ? 127 : -127)) / 255);
     p[2] = static_cast<std::uint8_t>(p[2] + ((sr - p[2]) * a + (sr >= p[2] ? 127 : -127)) / 255);

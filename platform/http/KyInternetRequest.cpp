@@ -9,6 +9,8 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/http/KyCurlLibrary.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -16,16 +18,16 @@ using Clock = std::chrono::steady_clock;
 // "scheme://host:port" of an http(s) URL in lower case; empty when the URL
 // is malformed or of another scheme.
 std::string WebOrigin(const std::string& url) {
-  CURLU* parsed = curl_url();
+  CURLU* parsed = KyCurlLibrary::Api().url();
   if (!parsed) return {};
   std::string origin;
   char* scheme = nullptr;
   char* host = nullptr;
   char* port = nullptr;
-  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-      curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+  if (KyCurlLibrary::Api().url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      KyCurlLibrary::Api().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      KyCurlLibrary::Api().url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      KyCurlLibrary::Api().url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
     std::string s = scheme;
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     if (s == "http" || s == "https") {
@@ -34,10 +36,10 @@ std::string WebOrigin(const std::string& url) {
       origin = s + "://" + h + ":" + port;
     }
   }
-  curl_free(scheme);
-  curl_free(host);
-  curl_free(port);
-  curl_url_cleanup(parsed);
+  KyCurlLibrary::Api().free(scheme);
+  KyCurlLibrary::Api().free(host);
+  KyCurlLibrary::Api().free(port);
+  KyCurlLibrary::Api().url_cleanup(parsed);
   return origin;
 }
 
@@ -68,12 +70,12 @@ KyInternetRequest::KyInternetRequest(std::shared_ptr<KyInternetSession> session)
 KyInternetRequest::~KyInternetRequest() {
   // Taking an unfinished transfer off its multi handle closes the connection;
   // a finished one leaves it open for the slot's next request.
-  if (pSlot_ && bAdded_) curl_multi_remove_handle(pSlot_->pMulti, pSlot_->pEasy);
+  if (pSlot_ && bAdded_) KyCurlLibrary::Api().multi_remove_handle(pSlot_->pMulti, pSlot_->pEasy);
   if (pSlot_) pSession_->Release(std::move(pSlot_));
 }
 
 bool KyInternetRequest::Open(const char* url) {
-  if (!url || !pSession_) return false;
+  if (!url || !pSession_ || !pSession_->EnsureCurl()) return false;
   const std::string wire = EscapeForWire(url);
   const std::string origin = WebOrigin(wire);
   if (origin.empty()) return false;
@@ -84,31 +86,31 @@ bool KyInternetRequest::Open(const char* url) {
   // keeps the previous reply's last header across a reset, and a reply whose
   // first header line is folded (starts with a blank) then frees it twice.
   // The open connection lives in the slot's multi handle, so it is kept.
-  curl_easy_cleanup(pSlot_->pEasy);
-  pSlot_->pEasy = curl_easy_init();
+  KyCurlLibrary::Api().easy_cleanup(pSlot_->pEasy);
+  pSlot_->pEasy = KyCurlLibrary::Api().easy_init();
   CURL* easy = pSlot_->pEasy;
   if (!easy) return false;
   nReceiveTimeout_ = pSession_->nReceiveTimeout_.load();
-  bool ok = curl_easy_setopt(easy, CURLOPT_URL, wire.c_str()) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_USERAGENT, pSession_->GetAgent().c_str()) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_SHARE, pSession_->GetShare()) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(pSession_->nConnectTimeout_.load())) ==
+  bool ok = KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_URL, wire.c_str()) == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_MAXREDIRS, 10L) == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_USERAGENT, pSession_->GetAgent().c_str()) == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_SHARE, pSession_->GetShare()) == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(pSession_->nConnectTimeout_.load())) ==
                 CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &KyInternetRequest::OnHeader) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &KyInternetRequest::OnBody) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &KyInternetRequest::OnPrereq) == CURLE_OK &&
-            curl_easy_setopt(easy, CURLOPT_PREREQDATA, this) == CURLE_OK;
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &KyInternetRequest::OnHeader) == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &KyInternetRequest::OnBody) == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_PREREQFUNCTION, &KyInternetRequest::OnPrereq) == CURLE_OK &&
+            KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_PREREQDATA, this) == CURLE_OK;
   // An empty proxy makes curl ignore the proxy settings of the environment.
-  if (ok && pSession_->IsDirect()) ok = curl_easy_setopt(easy, CURLOPT_PROXY, "") == CURLE_OK;
-  if (!ok || curl_multi_add_handle(pSlot_->pMulti, easy) != CURLM_OK) return false;
+  if (ok && pSession_->IsDirect()) ok = KyCurlLibrary::Api().easy_setopt(easy, CURLOPT_PROXY, "") == CURLE_OK;
+  if (!ok || KyCurlLibrary::Api().multi_add_handle(pSlot_->pMulti, easy) != CURLM_OK) return false;
   bAdded_ = true;
 
   Pump(Until::Headers);
@@ -157,12 +159,12 @@ bool KyInternetRequest::Pump(Until until) {
   bool wasReady = bReady_;
   for (;;) {
     int running = 0;
-    if (curl_multi_perform(pSlot_->pMulti, &running) != CURLM_OK) {
+    if (KyCurlLibrary::Api().multi_perform(pSlot_->pMulti, &running) != CURLM_OK) {
       bDone_ = true;
       nResult_ = CURLE_RECV_ERROR;
     }
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(pSlot_->pMulti, &left)) {
+    while (CURLMsg* msg = KyCurlLibrary::Api().multi_info_read(pSlot_->pMulti, &left)) {
       if (msg->msg == CURLMSG_DONE) {
         bDone_ = true;
         nResult_ = msg->data.result;
@@ -187,7 +189,7 @@ bool KyInternetRequest::Pump(Until until) {
       waitMs = std::clamp<long>(
           static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()) + 1, 1,
           1000);
-    curl_multi_poll(pSlot_->pMulti, nullptr, 0, static_cast<int>(waitMs), nullptr);
+    KyCurlLibrary::Api().multi_poll(pSlot_->pMulti, nullptr, 0, static_cast<int>(waitMs), nullptr);
   }
 }
 

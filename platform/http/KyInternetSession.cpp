@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/http/KyCurlLibrary.h"
+
 namespace {
 // Idle slots kept over all servers; the oldest beyond this are closed.
 constexpr std::size_t kMaxIdleSlots = 32;
@@ -12,22 +14,30 @@ std::atomic<DWORD> KyInternetSession::s_nMaxConnsPerServer{6};
 std::atomic<DWORD> KyInternetSession::s_nMaxConnsPer10Server{6};
 
 KyInternetSession::Slot::~Slot() {
-  if (pMulti && pEasy) curl_multi_remove_handle(pMulti, pEasy);
-  if (pEasy) curl_easy_cleanup(pEasy);
-  if (pMulti) curl_multi_cleanup(pMulti);
+  if (pMulti && pEasy) KyCurlLibrary::Api().multi_remove_handle(pMulti, pEasy);
+  if (pEasy) KyCurlLibrary::Api().easy_cleanup(pEasy);
+  if (pMulti) KyCurlLibrary::Api().multi_cleanup(pMulti);
 }
 
-KyInternetSession::KyInternetSession(std::string agent, bool bDirect) : sAgent_(std::move(agent)), bDirect_(bDirect) {
-  CURLSH* share = curl_share_init();
+KyInternetSession::KyInternetSession(std::string agent, bool bDirect) : sAgent_(std::move(agent)), bDirect_(bDirect) {}
+
+bool KyInternetSession::EnsureCurl() {
+  std::call_once(curlOnce_, [this] { MakeShare(); });
+  return pShare_ != nullptr;
+}
+
+void KyInternetSession::MakeShare() {
+  if (!KyCurlLibrary::Load()) return;
+  CURLSH* share = KyCurlLibrary::Api().share_init();
   if (!share) return;
-  bool ok = curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &KyInternetSession::LockShare) == CURLSHE_OK &&
-            curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &KyInternetSession::UnlockShare) == CURLSHE_OK &&
-            curl_share_setopt(share, CURLSHOPT_USERDATA, this) == CURLSHE_OK &&
-            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK;
+  bool ok = KyCurlLibrary::Api().share_setopt(share, CURLSHOPT_LOCKFUNC, &KyInternetSession::LockShare) == CURLSHE_OK &&
+            KyCurlLibrary::Api().share_setopt(share, CURLSHOPT_UNLOCKFUNC, &KyInternetSession::UnlockShare) == CURLSHE_OK &&
+            KyCurlLibrary::Api().share_setopt(share, CURLSHOPT_USERDATA, this) == CURLSHE_OK &&
+            KyCurlLibrary::Api().share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) == CURLSHE_OK;
   // TLS session reuse is an optimisation: a curl without it still works.
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  KyCurlLibrary::Api().share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   if (!ok) {
-    curl_share_cleanup(share);
+    KyCurlLibrary::Api().share_cleanup(share);
     return;
   }
   pShare_ = share;
@@ -36,7 +46,7 @@ KyInternetSession::KyInternetSession(std::string agent, bool bDirect) : sAgent_(
 KyInternetSession::~KyInternetSession() {
   Close();
   // Every slot is gone by now: requests hold the session while they live.
-  if (pShare_) curl_share_cleanup(pShare_);
+  if (pShare_) KyCurlLibrary::Api().share_cleanup(pShare_);
 }
 
 void KyInternetSession::LockShare(CURL*, curl_lock_data data, curl_lock_access, void* user) {
@@ -75,9 +85,9 @@ std::unique_ptr<KyInternetSession::Slot> KyInternetSession::Acquire(const std::s
 
   auto slot = std::make_unique<Slot>();
   slot->sOrigin = origin;
-  slot->pEasy = curl_easy_init();
-  slot->pMulti = curl_multi_init();
-  if (slot->pMulti) curl_multi_setopt(slot->pMulti, CURLMOPT_MAXCONNECTS, 1L);
+  slot->pEasy = KyCurlLibrary::Api().easy_init();
+  slot->pMulti = KyCurlLibrary::Api().multi_init();
+  if (slot->pMulti) KyCurlLibrary::Api().multi_setopt(slot->pMulti, CURLMOPT_MAXCONNECTS, 1L);
   if (!slot->pEasy || !slot->pMulti) {
     Release(std::move(slot));
     return nullptr;

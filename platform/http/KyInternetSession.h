@@ -37,8 +37,9 @@ class KyInternetSession {
   KyInternetSession(const KyInternetSession&) = delete;
   KyInternetSession& operator=(const KyInternetSession&) = delete;
 
-  // False when curl could not be set up.
-  bool IsValid() const { return pShare_ != nullptr; }
+  // Sets curl up for this session on first use: false when it cannot be.
+  // Every request calls it before any other curl call.
+  bool EnsureCurl();
 
   // A slot for origin, preferring one whose connection is still open; waits
   // while the server has the maximum in use. Null once the session is closed.
@@ -65,12 +66,14 @@ class KyInternetSession {
   static std::atomic<DWORD> s_nMaxConnsPer10Server;
 
  private:
+  void MakeShare();
   static void LockShare(CURL*, curl_lock_data data, curl_lock_access, void* user);
   static void UnlockShare(CURL*, curl_lock_data data, void* user);
 
   std::string sAgent_;
   bool bDirect_;
-  CURLSH* pShare_ = nullptr;
+  std::once_flag curlOnce_;
+  CURLSH* pShare_ = nullptr;  // null until EnsureCurl, or when it failed
   std::mutex shareLocks_[CURL_LOCK_DATA_LAST];
 
   std::mutex mutex_;                       // guards everything below

@@ -20,22 +20,14 @@ struct KyInternetHandle {
 
 namespace {
 
-bool InitCurl() {
-  static std::once_flag once;
-  static bool ok = false;
-  std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-  return ok;
-}
-
 bool IsHandle(HINTERNET h) { return h && h->nMagic == KyInternetHandle::kMagic; }
 
 }  // namespace
 
 HINTERNET InternetOpen(LPCSTR agent, DWORD accessType) {
-  if (!InitCurl()) return nullptr;
   if (accessType != INTERNET_OPEN_TYPE_PRECONFIG && accessType != INTERNET_OPEN_TYPE_DIRECT) return nullptr;
+  // curl itself is set up by the session's first request.
   auto session = std::make_shared<KyInternetSession>(agent ? agent : "", accessType == INTERNET_OPEN_TYPE_DIRECT);
-  if (!session->IsValid()) return nullptr;
   auto* handle = new KyInternetHandle;
   handle->pSession = std::move(session);
   return handle;
