@@ -29,9 +29,9 @@ void KyNoneThemeRenderer::Draw(KyShapeMapLayer* layer, KyDrawingSurface* surface
   {
     const KyBandSpread spread(surface, set->GetCount(), abort);
     WalkFeatures(set, viewBox, abort, [&](KyShapeRow* feature) {
-      if (!feature->Load()) return;
+      if (!feature->LoadGeometry()) return;
       painter->Draw(feature, surface, view, pointBuffer, abort);
-      feature->Unload();
+      feature->UnloadGeometry();
     });
   }
   ReleasePainters();
