@@ -26,9 +26,9 @@ void KyNoneThemeRenderer::Draw(KyShapeMapLayer* layer, KyDrawingSurface* surface
   painter->SetSymbolSet(def);
 
   WalkFeatures(set, viewBox, abort, [&](KyShapeRow* feature) {
-    if (!feature->Load()) return;
+    if (!feature->LoadGeometry()) return;
     painter->Draw(feature, surface, view, pointBuffer, abort);
-    feature->Unload();
+    feature->UnloadGeometry();
   });
   ReleasePainters();
 }

@@ -72,9 +72,9 @@ void KyThemeRenderer::DrawClassified(KyShapeMapLayer* layer, KyDrawingSurface* s
     if (KySymbolSet* chosen = theme->ChooseSymbolSet(store->FindRow(id), def)) {
       painter->SetSymbolSet(chosen);
       chosen->Apply(surface);
-      if (feature->Load()) {
+      if (feature->LoadGeometry()) {
         painter->Draw(feature, surface, view, pointBuffer, abort);
-        feature->Unload();
+        feature->UnloadGeometry();
       }
     }
     table->ReleaseRow(id);  // rows changed by editing stay
