@@ -1300,7 +1300,7 @@ Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, R
       height < 0)
     return SetStatus(InvalidParameter);
   if (width == 0 || height == 0) return Ok;
-  WaitForBands();  // rarely spread: rectangles on whole pixels are not anti-aliased map geometry
+  WaitForBands();  // rectangles on whole or half pixels are drawn here, after what was queued
   if (FillWholePixels(Target(), matWorld_.Elements(), nSmoothing_, *pCache_, brush, x, y, width, height)) return Ok;
   if (FillHalfPixelBox(Target(), matWorld_.Elements(), nSmoothing_, nPixelOffset_, brush, x, y, width, height)) return Ok;
   GraphicsPath path;
