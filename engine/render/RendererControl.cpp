@@ -252,6 +252,9 @@ void RendererControl::AddRequest(KyRequest* request) {
   std::lock_guard<KyCriticalSection> lock(csQueue_);
   lstRequests_.push_back(request);
   SetEvent(hRequestEvent_);
+  // Not idle from here on, before the thread wakes: a wait that follows
+  // (WaitForAllDrawing, a save) waits for this request too.
+  ResetEvent(hIdleEvent_);
 }
 
 void RendererControl::WaitForIdle(bool abort) {
