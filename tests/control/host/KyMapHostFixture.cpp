@@ -107,7 +107,10 @@ bool KyMapHostTest::AddLayer(const std::string& name, const std::string& path) {
 bool KyMapHostTest::UpdateAndWait() {
   const int before = pSink_->Count(Ev::OnMapDrawCompleted);
   if (map_->Update() != S_OK) return false;
-  return PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) > before; });
+  // The completion of a redraw aborted earlier may be the one counted: the
+  // wait for the drawing makes sure this one has ended too.
+  return PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) > before; }) &&
+         map_->WaitForAllDrawing() == S_OK;
 }
 
 KyRgbaImage KyMapHostTest::Save(const std::string& path) {

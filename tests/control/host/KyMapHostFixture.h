@@ -65,7 +65,7 @@ class KyMapHostTest : public KyComHostTest {
   // Queues a shapefile layer through ILayers and waits for its connection
   // event; false when it was refused or no event came.
   bool AddLayer(const std::string& name, const std::string& path);
-  // Update, then pumped until its OnMapDrawCompleted.
+  // Update, then pumped until its OnMapDrawCompleted and the drawing ended.
   bool UpdateAndWait();
   // SaveMapToFile(path) and the picture read back.
   KyRgbaImage Save(const std::string& path);
