@@ -59,7 +59,8 @@ class KyMapHostTest : public KyComHostTest {
   // the sink; then pumps past the resize that follows activation.
   void Host();
   void Close();
-  bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000);
+  // The time is only against a hang: sanitizer builds run many times slower.
+  bool PumpUntil(const std::function<bool()>& done, DWORD ms = 30000);
   void Pump(DWORD ms);
   // Queues a shapefile layer through ILayers and waits for its connection
   // event; false when it was refused or no event came.

@@ -271,6 +271,19 @@ TEST_F(Renderer, SavingDuringARedrawWaitsForTheWholePicture) {
   ASSERT_TRUE(PumpUntil([&] { return Completions() == 1; }));
 }
 
+// A wait right after a redraw was asked for waits for that redraw, though the
+// thread may not have taken it off the queue yet.
+TEST_F(Renderer, AWaitRightAfterARedrawWaitsForIt) {
+  AddTwoLayers();
+  for (int round = 0; round < 20; ++round) {
+    renderer_.Redraw();
+    renderer_.WaitForIdle(false);
+    DcSnapshot map(renderer_.GetMapBitmap()->GetMemDC());
+    ASSERT_EQ(map.At(kBx, kBy), kBlue) << "round " << round;
+  }
+  ASSERT_TRUE(PumpUntil([&] { return Completions() == 20; }));
+}
+
 TEST_F(Renderer, ViewOperations) {
   AddTwoLayers();
   KyFloatBox extent;
@@ -446,13 +459,13 @@ TEST_F(Renderer, AnAbortedRedrawReachesTheWindowAndAFinishedStopLetsPresentsGoOn
   ASSERT_TRUE(PumpUntil([&] { return Completions() == 1; }));
   // No idle present runs while the flag is up: what the window shows came
   // with the aborted redraw itself.
-  EXPECT_TRUE(PumpUntil([&] { return WindowPixel(kAx, kAy) == kRed; }, 400));
+  EXPECT_TRUE(PumpUntil([&] { return WindowPixel(kAx, kAy) == kRed; }));
 
   const COLORREF frame = WindowPixel(0, 0);
   renderer_.EndStop();
   EXPECT_FALSE(renderer_.IsAbortRaised());
   renderer_.SetOutlineColor(kGreen);  // reaches the window only through a present
-  EXPECT_TRUE(PumpUntil([&] { return WindowPixel(0, 0) != frame; }, 2000));
+  EXPECT_TRUE(PumpUntil([&] { return WindowPixel(0, 0) != frame; }));
 }
 
 TEST(RendererWithoutThread, EveryWaitEndsWhenTheThreadCannotStart) {
