@@ -114,13 +114,13 @@ double FullQuery(KyShapeMapAccess& access) {
   KyPoint2D v;
   while (KyMapItem* item = set->Next(it)) {
     auto* row = static_cast<KyShapeRow*>(item);
-    if (!row->Load()) throw std::runtime_error("a record did not load");
+    if (!row->LoadGeometry()) throw std::runtime_error("a record did not load");
     for (int p = 0; p < row->GetPartCount(); ++p)
       for (int i = 0, n = row->GetVertexCountFromPart(p); i < n; ++i) {
         row->GetVertexFromPart(p, i, &v);
         sum += v.x + v.y;
       }
-    row->Unload();
+    row->UnloadGeometry();
   }
   return sum;
 }

@@ -1,8 +1,10 @@
 // Opening and fully querying shapefiles: 100,000 polygons with holes and
 // 500,000 points, generated once per run (deterministic). A full query loads,
 // reads and unloads every record's geometry, as a full-extent draw does; it is
-// compared with reading the same ".shp" bytes with read(). Heap counters give
-// the bytes held per byte of ".shp".
+// compared with reading the same ".shp" bytes with read(). Counters give the
+// bytes held per byte of ".shp": all that opening holds (heap, mapped chunks
+// and the set's record blocks), the records' blocks alone, and what a query
+// holds beyond that at its peak.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -101,7 +103,15 @@ const BenchFile& Points() {
   return file;
 }
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+// Heap in use, large chunks that malloc maps apart included.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+std::size_t RecordBlockBytes(KyShpFileMapAccess& access) {
+  return access.GetObjectSet() ? access.GetObjectSet()->GetRecordBlocks().GetBytes() : 0;
+}
 
 // Loads, reads and unloads every record as a full-extent draw does; the sum of
 // x + y over every vertex.
@@ -115,14 +125,14 @@ double FullQuery(KyShpFileMapAccess& access, std::size_t* peakHeap) {
   KyPoint2D v;
   while (KyMapItem* item = set->Next(it)) {
     auto* row = static_cast<KyShapeRow*>(item);
-    if (!row->Load()) throw std::runtime_error("a record did not load");
+    if (!row->LoadGeometry()) throw std::runtime_error("a record did not load");
     for (int p = 0; p < row->GetPartCount(); ++p)
       for (int i = 0, n = row->GetVertexCountFromPart(p); i < n; ++i) {
         row->GetVertexFromPart(p, i, &v);
         sum += v.x + v.y;
       }
     if (peakHeap && (item->GetId() & 1023) == 0) *peakHeap = std::max(*peakHeap, HeapInUse());
-    row->Unload();
+    row->UnloadGeometry();
   }
   return sum;
 }
@@ -140,7 +150,7 @@ void Open(benchmark::State& state, const BenchFile& f) {
     KyShpFileMapAccess check(f.shp, nullptr);
     Validate(f, check);
   }
-  std::size_t held = 0;
+  std::size_t held = 0, records = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const std::size_t before = HeapInUse();
@@ -149,12 +159,15 @@ void Open(benchmark::State& state, const BenchFile& f) {
     if (!access->Connect(nullptr)) state.SkipWithError("connect failed");
     benchmark::DoNotOptimize(access->GetObjectSet());
     state.PauseTiming();
-    held = HeapInUse() - before;
+    records = RecordBlockBytes(*access);
+    held = HeapInUse() - before + records;
     access.reset();  // freeing the records is not part of opening
     state.ResumeTiming();
   }
+  const auto shp = static_cast<double>(f.shpBytes);
   state.counters["records"] = f.records;
-  state.counters["heap_per_shp_byte"] = static_cast<double>(held) / static_cast<double>(f.shpBytes);
+  state.counters["held_per_shp_byte"] = static_cast<double>(held) / shp;
+  state.counters["record_blocks_per_shp_byte"] = static_cast<double>(records) / shp;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.shpBytes));
 }
 
@@ -164,7 +177,9 @@ void Query(benchmark::State& state, const BenchFile& f) {
   // The heap high-water mark of one query, measured outside the timing.
   std::size_t peak = 0;
   const std::size_t base = HeapInUse();
+  const std::size_t blocks = RecordBlockBytes(access);
   FullQuery(access, &peak);
+  if (RecordBlockBytes(access) != blocks) state.SkipWithError("the query grew the record blocks");
   for (auto _ : state) benchmark::DoNotOptimize(FullQuery(access, nullptr));
   state.counters["records"] = f.records;
   state.counters["extra_heap_per_shp_byte"] =

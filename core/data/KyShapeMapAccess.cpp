@@ -26,9 +26,9 @@ bool KyShapeMapAccess::ExportShapes(const std::string& path) {
   while (KyMapItem* item = set->Next(it)) {
     // Every member of a vector access's set is a feature record.
     auto* record = static_cast<KyShapeRow*>(item);
-    if (!record->Load()) return false;
+    if (!record->LoadGeometry()) return false;
     const bool written = writer.WriteShape(*record);
-    record->Unload();  // an edited record keeps its geometry
+    record->UnloadGeometry();  // an edited record keeps its geometry
     if (!written) return false;
   }
   return writer.Close();

@@ -37,6 +37,13 @@ class KyShapeRow : public KyEditableMapItem {
   // (x, y); polygons also test each part's closing segment. False for points.
   virtual bool HitTestEdge(double x, double y, const KyViewTransform& view, KyPoint2D* out);
 
+  // Load and Unload for walks over many records (drawing, export): the same
+  // results, without a call for a record whose geometry stays in memory.
+  bool LoadGeometry() { return (nRowState_ & kResident) != 0 || Load(); }
+  void UnloadGeometry() {
+    if ((nRowState_ & kResident) == 0) Unload();
+  }
+
   virtual int GetPartCount() const = 0;
   virtual int GetVertexCount() const = 0;
   virtual int GetVertexCountFromPart(int part) const = 0;
@@ -77,10 +84,16 @@ class KyShapeRow : public KyEditableMapItem {
 
  protected:
   KyShapeRow(std::uint32_t id, std::int32_t shapeType, const KyFloatBox& box)
-      : KyEditableMapItem(id), nShapeType_(static_cast<std::int16_t>(shapeType)), box_(box) {}
+      : KyEditableMapItem(id), nShapeType_(static_cast<std::int8_t>(shapeType)), box_(box) {}
 
-  // The codes fit 16 bits, which fill the tail of the edit marks: a layer
-  // holds one record per feature, and every byte of it counts.
-  std::int16_t nShapeType_;  // KyShapeTypeEnum code, see GetShapeType
-  KyFloatBox box_;           // extent in map units; kept by editing until UpdateExtent
+  // The codes fit 8 bits, which with a byte for the kinds that derive fill
+  // the tail of the edit marks: a layer holds one record per feature, and
+  // every byte of it counts.
+  // In nRowState_: the geometry is loaded, and Load and Unload would leave it
+  // as it is. Set and cleared by the kind that derives.
+  static constexpr std::uint8_t kResident = 0x80;
+
+  std::int8_t nShapeType_;     // KyShapeTypeEnum code, see GetShapeType
+  std::uint8_t nRowState_ = 0;  // kResident, and below it the deriving kind's own marks
+  KyFloatBox box_;             // extent in map units; kept by editing until UpdateExtent
 };

@@ -12,7 +12,9 @@ class KyClipper;
 
 class KyMapItem {
  public:
-  virtual bool IsDeleted() const { return false; }
+  // Only editable items are ever marked (see KyEditableMapItem). Not virtual:
+  // every walk of a set asks it of every member.
+  bool IsDeleted() const { return bDeleted_; }
   virtual const KyFloatBox* GetExtent() const = 0;
   virtual ~KyMapItem() = default;
   // Brings geometry or pixels into memory; false when it cannot be loaded.
@@ -29,14 +31,14 @@ class KyMapItem {
  protected:
   explicit KyMapItem(std::uint32_t id = 0) : nId_(id) {}
 
-  std::uint32_t nId_;  // key under which an object set files the item
+  std::uint32_t nId_;      // key under which an object set files the item
+  bool bDeleted_ = false;  // removed by editing, kept for undo; set by KyEditableMapItem only
 };
 
 // Graphic elements and feature records: a changed item stays in memory, a
 // removed one stays in its set so that the removal can be undone.
 class KyEditableMapItem : public KyMapItem {
  public:
-  bool IsDeleted() const override { return bDeleted_; }
   bool IsEdited() const { return bEdited_; }
   // on: the item is marked edited when it loads (the result of Load is
   // returned); off: the mark is cleared and the item unloaded, true.
@@ -55,6 +57,5 @@ class KyEditableMapItem : public KyMapItem {
  protected:
   explicit KyEditableMapItem(std::uint32_t id = 0) : KyMapItem(id) {}
 
-  bool bEdited_ = false;   // changed by editing, must stay in memory
-  bool bDeleted_ = false;  // removed by editing, kept for undo
+  bool bEdited_ = false;  // changed by editing, must stay in memory
 };

@@ -8,15 +8,22 @@
 // record, and more time to walk than reading it. Sources file their records in
 // id order, so Add appends; an id below the last is inserted in place. A
 // member's id must not change while it is filed.
+//
+// A source that files many records of one kind makes them in the set's own
+// blocks (Emplace, see KyRecordBlocks): they are destroyed in place, and
+// their memory goes with the set (or Clear) in a few large pieces.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "core/types/KyFloatBox.h"
 #include "core/types/KyMapItem.h"
+#include "core/types/KyRecordBlocks.h"
 
 // What an object set holds. These are not access kinds (KyAccessKind).
 enum KyContentKind : std::uint32_t {
@@ -51,22 +58,77 @@ class KyObjectSet {
   bool Add(KyMapItem* item, bool widen);
   // Same, for callers holding a unique_ptr: on refusal the item is destroyed.
   bool Add(std::unique_ptr<KyMapItem> item, bool widen);
+  // Makes a T from args in the set's blocks and files it as Add does; null,
+  // nothing filed, when its id is present or memory runs out.
+  template <class T, class... Args>
+  T* Emplace(bool widen, Args&&... args);
+  // Room for count members in all, so that filing them does not grow the
+  // member array step by step.
+  void Reserve(std::uint32_t count) { items_.reserve(count); }
+  // The blocks Emplace carves from; their context is the source's to set.
+  KyRecordBlocks& GetRecordBlocks() { return blocks_; }
+  const KyRecordBlocks& GetRecordBlocks() const { return blocks_; }
   void Remove(std::uint32_t id);
   KyMapItem* Find(std::uint32_t id) const;
   std::uint32_t GetCount() const { return static_cast<std::uint32_t>(items_.size()); }
-  // Destroys every member; the box is left as it was.
+  // Destroys every member and frees the blocks; the box is left as it was.
   void Clear();
   void UpdateExtent();
 
   void First(Iterator& it) const { it = 0; }
   // The next live member in id order, null at the end.
-  KyMapItem* Next(Iterator& it) const;
+  KyMapItem* Next(Iterator& it) const {
+    const std::size_t n = items_.size();
+    while (it < n) {
+      KyMapItem* item = items_[it++].Get();
+      if (!item->IsDeleted()) return item;
+    }
+    return nullptr;
+  }
 
  private:
+  // A member: deleted when it goes, or destroyed in place when it lives in
+  // the set's blocks (the lowest bit set).
+  class Slot {
+   public:
+    Slot(KyMapItem* item, bool carved) : bits_(reinterpret_cast<std::uintptr_t>(item) | (carved ? 1 : 0)) {}
+    Slot(Slot&& other) noexcept : bits_(std::exchange(other.bits_, 0)) {}
+    Slot& operator=(Slot&& other) noexcept {
+      if (this != &other) {
+        Destroy();
+        bits_ = std::exchange(other.bits_, 0);
+      }
+      return *this;
+    }
+    ~Slot() { Destroy(); }
+    KyMapItem* Get() const { return reinterpret_cast<KyMapItem*>(bits_ & ~std::uintptr_t{1}); }
+
+   private:
+    void Destroy();
+    std::uintptr_t bits_;
+  };
+
   // The position of the first member whose id is not below id.
   std::size_t LowerBound(std::uint32_t id) const;
+  // Files item, carved or not, unless its id is present.
+  bool File(KyMapItem* item, bool carved, bool widen);
 
   KyFloatBox box_;
   std::uint32_t nContentKind_;
-  std::vector<std::unique_ptr<KyMapItem>> items_;  // ascending ids, no two alike
+  KyRecordBlocks blocks_;     // carved members live here: declared before them, gone after them
+  std::vector<Slot> items_;   // ascending ids, no two alike
 };
+
+template <class T, class... Args>
+T* KyObjectSet::Emplace(bool widen, Args&&... args) {
+  static_assert(alignof(T) <= 16 && sizeof(T) <= KyRecordBlocks::kMaxRecordBytes);
+  void* at = blocks_.Allocate(sizeof(T));
+  if (!at) return nullptr;
+  T* item = ::new (at) T(std::forward<Args>(args)...);
+  try {
+    if (File(item, true, widen)) return item;
+  } catch (const std::bad_alloc&) {
+  }
+  item->~T();
+  return nullptr;
+}

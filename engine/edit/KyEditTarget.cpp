@@ -2,6 +2,7 @@
 
 #include "core/data/KyAttributeTable.h"
 #include "core/data/KyShapeMapAccess.h"
+#include "core/data/shape/KyShpPointRow.h"
 #include "core/data/shape/KyShpShapeRow.h"
 #include "core/graphic/KyGraphicElement.h"
 #include "core/types/KyObjectSet.h"
@@ -36,7 +37,9 @@ KyShapeRow* FindEditableRow(KyLayer* layer, std::uint32_t fid) {
   KyObjectSet* set = ObjectSetOf(layer);
   // Only shapefile records carry their geometry for editing; the records of
   // read-only sources would ignore every change.
-  return set ? dynamic_cast<KyShpShapeRow*>(set->Find(fid)) : nullptr;
+  KyMapItem* item = set ? set->Find(fid) : nullptr;
+  if (auto* row = dynamic_cast<KyShpShapeRow*>(item)) return row;
+  return dynamic_cast<KyShpPointRow*>(item);
 }
 
 KyShapeRow* LoadEditableRow(KyLayer* layer, std::uint32_t fid) {

@@ -270,7 +270,7 @@ void KyLabel::Draw(KyDrawingSurface* surface, const KyViewTransform* view, const
     if (!Intersects(*item->GetExtent(), query)) continue;
     const std::uint32_t id = item->GetId();
     auto* feature = static_cast<KyShapeRow*>(item);  // vector sets hold feature records
-    if (!feature->Load()) continue;
+    if (!feature->LoadGeometry()) continue;
     const bool bent = kind == kKyContentPolyline && bRotateEnable_;
     anchors.clear();
     if (!bent) CollectAnchors(*feature, kind, *view, &anchors);
@@ -292,7 +292,7 @@ void KyLabel::Draw(KyDrawingSurface* surface, const KyViewTransform* view, const
       }
       table->ReleaseRow(id);  // rows changed by editing stay
     }
-    feature->Unload();
+    feature->UnloadGeometry();
   }
 
   if (logger) logger->EndSection(started, true);

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -98,30 +100,114 @@ void WriteChunk(CheckedFile& file, const char type[4], const std::uint8_t* data,
   CheckedWrite(tail, 1, 4, &file);
 }
 
+// PNG rows of pixels [y0, y1) (filter byte 0, then RGB or straight RGBA)
+// deflated at zlib's fastest level as raw deflate data: a part that ends
+// on a byte boundary (a sync flush), or the end of the stream when last.
+// *adler receives the Adler-32 of the rows. False when zlib failed.
+bool DeflateRows(const KyPixelBuffer& pixels, bool alpha, int y0, int y1, bool last, std::vector<std::uint8_t>* out,
+                 uLong* adler) {
+  const int w = pixels.width;
+  const std::size_t channels = alpha ? 4 : 3;
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  std::vector<std::uint32_t> words(static_cast<std::size_t>(w));
+  std::vector<std::uint8_t> row(1 + channels * static_cast<std::size_t>(w));
+  out->resize(deflateBound(&z, static_cast<uLong>(row.size()) * static_cast<uLong>(y1 - y0)) + 16);
+  z.next_out = out->data();
+  z.avail_out = static_cast<uInt>(out->size());
+  *adler = adler32(0L, nullptr, 0);
+  bool ok = true;
+  for (int y = y0; y < y1 && ok; ++y) {
+    pixels.ReadPremultiplied(0, y, w, words.data());
+    row[0] = 0;  // no filter
+    std::uint8_t* p = row.data() + 1;
+    for (std::uint32_t v : words) {
+      if (alpha) v = KyUnpremultiply(v);
+      p[0] = static_cast<std::uint8_t>(v >> 16);
+      p[1] = static_cast<std::uint8_t>(v >> 8);
+      p[2] = static_cast<std::uint8_t>(v);
+      if (alpha) p[3] = static_cast<std::uint8_t>(v >> 24);
+      p += channels;
+    }
+    *adler = adler32(*adler, row.data(), static_cast<uInt>(row.size()));
+    z.next_in = row.data();
+    z.avail_in = static_cast<uInt>(row.size());
+    const bool end = y + 1 == y1;
+    const int r = deflate(&z, end ? (last ? Z_FINISH : Z_SYNC_FLUSH) : Z_NO_FLUSH);
+    ok = z.avail_in == 0 && (end && last ? r == Z_STREAM_END : r == Z_OK);
+  }
+  out->resize(out->size() - z.avail_out);
+  deflateEnd(&z);
+  return ok;
+}
+
+// Rows per independently deflated band, and the most threads deflating
+// bands at once. The bands depend on the image only, so the file is the same
+// whatever the number of threads.
+constexpr int kPngBandRows = 64;
+constexpr unsigned kPngThreads = 4;
+
 // The pixels as an 8-bit RGB (or, with alpha, straight RGBA) PNG in a new
 // file at path, the same chunks FreeImage writes (IHDR, pHYs at 72 dpi,
 // IDAT, IEND). Written through zlib at its fastest level with no row
 // filter: libpng's adaptive filters took most of the time of saving a map
 // image, and on the flat colours of a map they make the file no smaller.
+// Bands of rows are deflated on a few threads and joined into one zlib
+// stream (each band's data ends byte-aligned; the checksums are combined).
 // True only when the whole file reached the disk; on false the caller
 // removes it.
 bool SavePngChecked(const KyPixelBuffer& pixels, bool alpha, const std::string& path) {
   const int w = pixels.width, h = pixels.height;
-  const std::size_t channels = alpha ? 4 : 3;
-  z_stream z{};
-  if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
-  CheckedFile file{};
-  if (!OpenChecked(path, &file)) {
-    deflateEnd(&z);
-    return false;
+  const int bands = std::max(1, (h + kPngBandRows - 1) / kPngBandRows);
+  std::vector<std::vector<std::uint8_t>> parts(static_cast<std::size_t>(bands));
+  std::vector<uLong> adlers(static_cast<std::size_t>(bands));
+  std::vector<char> done(static_cast<std::size_t>(bands), 0);
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int b; (b = next.fetch_add(1)) < bands;) {
+      const int y0 = b * kPngBandRows, y1 = std::min(h, y0 + kPngBandRows);
+      done[static_cast<std::size_t>(b)] =
+          DeflateRows(pixels, alpha, y0, y1, b + 1 == bands, &parts[static_cast<std::size_t>(b)],
+                      &adlers[static_cast<std::size_t>(b)]);
+    }
+  };
+  std::vector<std::thread> helpers;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = std::min({kPngThreads, cores, static_cast<unsigned>(bands)});
+  for (unsigned i = 1; i < threads; ++i) {
+    try {
+      helpers.emplace_back(work);
+    } catch (...) {
+      break;  // fewer helpers: this thread does the rest
+    }
   }
+  work();
+  for (std::thread& t : helpers) t.join();
+  uLong adler = adler32(0L, nullptr, 0);
+  for (int b = 0; b < bands; ++b) {
+    if (!done[static_cast<std::size_t>(b)]) return false;
+    const int y0 = b * kPngBandRows, y1 = std::min(h, y0 + kPngBandRows);
+    const auto length = static_cast<z_off_t>((y1 - y0) * (1 + (alpha ? 4 : 3) * static_cast<std::int64_t>(w)));
+    adler = adler32_combine(adler, adlers[static_cast<std::size_t>(b)], length);
+  }
+
+  // The zlib stream: its header (deflate, 32K window, fastest level), the
+  // bands, the checksum; cut into data chunks of at most 64 KiB.
+  std::vector<std::uint8_t> stream = {0x78, 0x01};
+  for (const auto& part : parts) stream.insert(stream.end(), part.begin(), part.end());
+  std::uint8_t check[4];
+  PutBigEndian(check, static_cast<std::uint32_t>(adler));
+  stream.insert(stream.end(), check, check + 4);
+
+  CheckedFile file{};
+  if (!OpenChecked(path, &file)) return false;
   static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   CheckedWrite(const_cast<std::uint8_t*>(kSignature), 1, 8, &file);
   std::uint8_t header[13];
   PutBigEndian(header, static_cast<std::uint32_t>(w));
   PutBigEndian(header + 4, static_cast<std::uint32_t>(h));
-  header[8] = 8;                  // bits per channel
-  header[9] = alpha ? 6 : 2;      // RGBA or RGB
+  header[8] = 8;                             // bits per channel
+  header[9] = alpha ? 6 : 2;                 // RGBA or RGB
   header[10] = header[11] = header[12] = 0;  // deflate, adaptive filtering, no interlace
   WriteChunk(file, "IHDR", header, sizeof header);
   std::uint8_t density[9];
@@ -129,52 +215,11 @@ bool SavePngChecked(const KyPixelBuffer& pixels, bool alpha, const std::string& 
   PutBigEndian(density + 4, 2835);
   density[8] = 1;
   WriteChunk(file, "pHYs", density, sizeof density);
-
-  std::vector<std::uint32_t> words(static_cast<std::size_t>(w));
-  std::vector<std::uint8_t> row(1 + channels * static_cast<std::size_t>(w));
-  std::vector<std::uint8_t> out(1 << 16);
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  bool ok = true;
-  auto drain = [&] {
-    WriteChunk(file, "IDAT", out.data(), static_cast<std::uint32_t>(out.size() - z.avail_out));
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-  };
-  for (int y = 0; y <= h && ok && !file.failed; ++y) {
-    const bool last = y == h;
-    if (!last) {
-      pixels.ReadPremultiplied(0, y, w, words.data());
-      row[0] = 0;  // no filter
-      std::uint8_t* p = row.data() + 1;
-      for (std::uint32_t v : words) {
-        if (alpha) v = KyUnpremultiply(v);
-        p[0] = static_cast<std::uint8_t>(v >> 16);
-        p[1] = static_cast<std::uint8_t>(v >> 8);
-        p[2] = static_cast<std::uint8_t>(v);
-        if (alpha) p[3] = static_cast<std::uint8_t>(v >> 24);
-        p += channels;
-      }
-      z.next_in = row.data();
-      z.avail_in = static_cast<uInt>(row.size());
-    }
-    for (;;) {
-      const int r = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-      if (r == Z_STREAM_ERROR) {
-        ok = false;
-        break;
-      }
-      if (z.avail_out == 0) {
-        drain();
-        continue;
-      }
-      if (last ? r == Z_STREAM_END : z.avail_in == 0) break;
-    }
-  }
-  if (ok && z.avail_out != out.size()) drain();
-  deflateEnd(&z);
+  constexpr std::size_t kChunk = 1 << 16;
+  for (std::size_t at = 0; at < stream.size() && !file.failed; at += kChunk)
+    WriteChunk(file, "IDAT", stream.data() + at, static_cast<std::uint32_t>(std::min(kChunk, stream.size() - at)));
   WriteChunk(file, "IEND", nullptr, 0);
-  return CloseChecked(file, ok);
+  return CloseChecked(file, true);
 }
 
 // The largest image decoded: 2^27 pixels, 512 MB as 32-bit pixels (11585

@@ -340,7 +340,7 @@ TEST_F(MapControlEditTest, TheSnapCrossIsRedOnAVertexAndBlueOnAnEdgeFramedInWhit
   for (const Case& c : cases) {
     At(WM_MOUSEMOVE, c.hoverX, c.hoverY);
     const POINT p = Pixel(c.snapX, c.snapY);
-    EXPECT_TRUE(PumpUntil([&] { return surface->GetPixel(p.x + 5, p.y) == c.inner; }, 3000)) << c.what;
+    EXPECT_TRUE(PumpUntil([&] { return surface->GetPixel(p.x + 5, p.y) == c.inner; })) << c.what;
     EXPECT_EQ(surface->GetPixel(p.x, p.y + 5), c.inner) << c.what;
     EXPECT_EQ(surface->GetPixel(p.x + 5, p.y + 1), 0xFFFFFFu) << c.what << ": the white frame";
     EXPECT_EQ(surface->GetPixel(p.x - 1, p.y - 7), 0xFFFFFFu) << c.what;

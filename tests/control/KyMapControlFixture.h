@@ -98,8 +98,9 @@ class MapControlTest : public ::testing::Test {
   void Host(bool userMode = true);
   // Closes the host and lets the control go.
   void Close();
-  // Pumps until done() or ms have passed; returns done().
-  bool PumpUntil(const std::function<bool()>& done, DWORD ms = 5000);
+  // Pumps until done() or ms have passed; returns done(). The time is only
+  // against a hang: sanitizer builds run many times slower.
+  bool PumpUntil(const std::function<bool()>& done, DWORD ms = 30000);
   void Pump(DWORD ms) {
     PumpUntil([] { return false; }, ms);
   }

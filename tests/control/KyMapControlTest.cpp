@@ -350,7 +350,7 @@ TEST_F(MapControlLifetimeTest, DestroyedDuringARunningRedrawAndPendingConnection
     if (round == 0) {
       ASSERT_TRUE(AddShapeLayer("big", big));
       ASSERT_EQ(pControl_->Update(), S_OK);
-      ASSERT_TRUE(PumpUntil([&] { return pControl_->GetRendererControl()->IsDrawing(); }, 2000));
+      ASSERT_TRUE(PumpUntil([&] { return pControl_->GetRendererControl()->IsDrawing(); }));
     } else {
       AccessControl* queue = pControl_->GetAccessControl();
       for (const char* name : {"a", "b", "c", "d"})

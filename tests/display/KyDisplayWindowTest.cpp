@@ -67,7 +67,8 @@ class DisplayWindowTest : public ::testing::Test {
     g_seen.clear();
   }
 
-  bool PumpUntil(const std::function<bool()>& done, DWORD ms = 3000) { return KyPumpMessagesUntil(done, ms); }
+  // The time is only against a hang: sanitizer builds run many times slower.
+  bool PumpUntil(const std::function<bool()>& done, DWORD ms = 30000) { return KyPumpMessagesUntil(done, ms); }
   void Pump(DWORD ms) {
     KyPumpMessagesUntil([] { return false; }, ms);
   }

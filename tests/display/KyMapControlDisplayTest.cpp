@@ -90,7 +90,7 @@ class MapControlDisplayTest : public ::testing::Test {
     Pump(kResizeDebounceMs + 150);
     AccessControl* access = pControl_->GetAccessControl();
     access->AddRequest(new KyConnectionRequest(access, "layer", shp));
-    ASSERT_TRUE(PumpUntil([&] { return pSink_->Count(Ev::OnLayerConnectionCompleted) == 1; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return pSink_->Count(Ev::OnLayerConnectionCompleted) == 1; }));
     ASSERT_TRUE(UpdateAndWait());
     ASSERT_TRUE(PumpUntil([&] { return ScreenShowsMap(); }));
   }
@@ -103,9 +103,10 @@ class MapControlDisplayTest : public ::testing::Test {
   bool UpdateAndWait() {
     const int before = pSink_->Count(Ev::OnMapDrawCompleted);
     return pControl_->Update() == S_OK &&
-           PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) > before; }, 10000);
+           PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) > before; });
   }
-  bool PumpUntil(const std::function<bool()>& done, DWORD ms = 5000) { return KyPumpMessagesUntil(done, ms); }
+  // The time is only against a hang: sanitizer builds run many times slower.
+  bool PumpUntil(const std::function<bool()>& done, DWORD ms = 30000) { return KyPumpMessagesUntil(done, ms); }
   void Pump(DWORD ms) {
     KyPumpMessagesUntil([] { return false; }, ms);
   }

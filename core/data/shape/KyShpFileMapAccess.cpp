@@ -5,6 +5,8 @@
 
 #include "core/data/shape/KyDbfAttributeTable.h"
 #include "core/data/shape/KyShpFileHooks.h"
+#include "core/data/shape/KyShpPointRow.h"
+#include "core/data/shape/KyShpRecordReader.h"
 #include "core/data/shape/KyShpShapeRow.h"
 #include "core/data/shape/SHPReadBounds.h"
 #include "core/util/KyPathUtil.h"
@@ -116,13 +118,24 @@ bool KyShpFileMapAccess::LoadRecords() {
   double minBound[4], maxBound[4];
   SHPGetInfo(hShp_, &records, &shpType, minBound, maxBound);
   const std::int32_t kind = static_cast<std::int32_t>(pObjectSet_->GetContentKind());
+  // The records live in the set's blocks, which lead point records to the handle.
+  pObjectSet_->GetRecordBlocks().SetContext(&hShp_);
+  if (records > 0) pObjectSet_->Reserve(static_cast<std::uint32_t>(records));
   for (int i = static_cast<int>(pObjectSet_->GetCount()); i < records; ++i) {
+    const auto id = static_cast<std::uint32_t>(i);
+    // A record refused for a present id is not filed.
+    if (kind == kKyContentPoint) {
+      const unsigned char* rec = nullptr;
+      std::uint32_t size = 0;
+      if (!KyShpRecordReader::ReadRecord(hShp_, i, &rec, &size)) return false;
+      KyShpPointRow::File(*pObjectSet_, id, rec, size);
+      continue;
+    }
     double b[4];
     if (!SHPReadBounds(hShp_, i, b)) return false;
     const KyFloatBox box{static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2]),
                          static_cast<float>(b[3])};
-    // Add destroys a record refused for a present id.
-    pObjectSet_->Add(std::make_unique<KyShpShapeRow>(static_cast<std::uint32_t>(i), kind, &hShp_, box), false);
+    pObjectSet_->Emplace<KyShpShapeRow>(false, id, kind, &hShp_, box);
   }
   return true;
 }

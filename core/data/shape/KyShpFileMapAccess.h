@@ -1,6 +1,8 @@
 // An ESRI shapefile (".shp" with ".shx") read through shapelib, with the dBASE
-// table beside it. Connect reads the header, the index and one box per record;
-// the records load their shapes on demand through this access's handle.
+// table beside it. Connect reads the header, the index and one box per record
+// (a point file's records keep their points: see KyShpPointRow); the records
+// load their shapes on demand through this access's handle. The records live
+// in the object set's blocks.
 #pragma once
 
 #include <shapefil.h>
@@ -24,7 +26,8 @@ class KyShpFileMapAccess : public KyShapeMapAccess {
   int Query(const KyFloatBox* box, const KyViewTransform* view, bool withAttributes, const bool* cancel) override;
 
   // Closes the shapefile (before it is replaced on disk); the records stay
-  // but cannot load until the access connects again. False when none was open.
+  // but cannot load until the access connects again (what they hold, such
+  // as a point record's point, stays with them). False when none was open.
   bool Close();
   // Files a record, with its box, for each entity not yet in the set. Stops
   // with false at the first record whose box cannot be read, keeping those

@@ -155,3 +155,20 @@ unsigned char* KyShpRecordReader::ParseShape(const unsigned char* rec, std::uint
   s->dfYMax = LittleEndianDouble(rec + 36);
   return block;
 }
+
+int KyShpRecordReader::ParsePoint(const unsigned char* rec, std::uint32_t size, double* x, double* y) {
+  if (size < 12) return -1;
+  switch (static_cast<int>(LittleEndianWord(rec + 8))) {
+    case SHPT_NULL:
+      return 0;
+    case SHPT_POINT:
+    case SHPT_POINTZ:
+    case SHPT_POINTM:
+      if (size < 28) return -1;
+      *x = LittleEndianDouble(rec + 12);
+      *y = LittleEndianDouble(rec + 20);
+      return 1;
+    default:
+      return -1;
+  }
+}

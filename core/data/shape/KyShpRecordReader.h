@@ -36,4 +36,9 @@ class KyShpRecordReader {
   // do not fit its bytes or its type is not a shape type. Z and M are not
   // read: they are zero.
   static unsigned char* ParseShape(const unsigned char* bytes, std::uint32_t size, int entity, std::size_t reserve);
+
+  // What a record of a point shapefile holds, read by ReadRecord: 1 with its
+  // point in x and y (Z and M are not read), 0 for a null record, -1 for a
+  // record of another type or too short for its point.
+  static int ParsePoint(const unsigned char* bytes, std::uint32_t size, double* x, double* y);
 };

@@ -94,6 +94,7 @@ bool KyVectorFileMapAccess::LoadRecordIndex() {
   const std::uint64_t readable = offsets > 0 ? std::min<std::uint64_t>(records, offsets - 1) : 0;
   const std::size_t boxBytes = KyPackedVectorRecord::BoxBytes(nShapeType_);
   unsigned char boxData[16];
+  pObjectSet_->Reserve(static_cast<std::uint32_t>(readable));
   for (std::uint64_t i = pObjectSet_->GetCount(); i < readable; ++i) {
     const std::uint32_t start = ReadU32(index + kIndexStart + 4 * i);
     const std::uint32_t end = ReadU32(index + kIndexStart + 4 * (i + 1));
@@ -101,10 +102,9 @@ bool KyVectorFileMapAccess::LoadRecordIndex() {
     if (end < start || end > file_.GetSize() || end - start < boxBytes || !file_.Read(start, boxBytes, boxData) ||
         !KyPackedVectorRecord::ReadBox(nShapeType_, boxData, end - start, &box))
       continue;
-    // Add destroys a record refused for a present id.
-    pObjectSet_->Add(std::make_unique<KyVectorFileShapeRow>(static_cast<std::uint32_t>(i), &file_, start, end - start,
-                                                            nShapeType_, box),
-                     false);
+    // In the set's blocks; a record refused for a present id is not filed.
+    pObjectSet_->Emplace<KyVectorFileShapeRow>(false, static_cast<std::uint32_t>(i), &file_, start, end - start,
+                                               nShapeType_, box);
   }
   UnmapViewOfFile(view);
   CloseHandle(mapping);

@@ -59,7 +59,8 @@ class KyMapHostTest : public KyComHostTest {
   // the sink; then pumps past the resize that follows activation.
   void Host();
   void Close();
-  bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000);
+  // The time is only against a hang: sanitizer builds run many times slower.
+  bool PumpUntil(const std::function<bool()>& done, DWORD ms = 30000);
   void Pump(DWORD ms);
   // Dispatches every message queued so far (a message of the frame's own,
   // posted behind them, is pumped through); false when it did not come.

@@ -130,7 +130,9 @@ TEST(KyShapeMapAccessExport, ARoundTripKeepsEveryLiveRecordsGeometryAndValues) {
     Row(source, 1)->SetDeleted(true);  // in neither file
     ASSERT_TRUE(source.ExportShapes(dir / "out.shp")) << fx.name;
     ASSERT_TRUE(source.ExportAttributes(dir / "out.dbf")) << fx.name;
-    EXPECT_FALSE(Row(source, 0)->IsLoaded());  // loaded for the export, released again
+    // Loaded for the export, released again; point records keep their points.
+    const bool points = fx.shpType == SHPT_POINT || fx.shpType == SHPT_POINTZ;
+    EXPECT_EQ(Row(source, 0)->IsLoaded(), points) << fx.name;
 
     KyShpFileMapAccess copy(dir / "out.shp", nullptr);
     ASSERT_TRUE(copy.Connect(nullptr)) << fx.name;

@@ -151,7 +151,7 @@ TEST_F(HttpClient, CancelWhileReadingGivesFalseAndNothingReceived) {
   DWORD received = 0;
   bool result = true;
   std::thread reader([&] { result = Download("/stall", buffer, &received, &cancel); });
-  ASSERT_TRUE(KyTestHttpServer::WaitUntil([this] { return server_.GetWaitingCount() == 1; }, 3000));
+  ASSERT_TRUE(KyTestHttpServer::WaitUntil([this] { return server_.GetWaitingCount() == 1; }, 30000));
   cancel = true;
   const auto released = Clock::now();
   server_.Release();
@@ -241,7 +241,7 @@ TEST_F(HttpClient, MoreThanTwelveWaitingDownloadsQueueForAConnection) {
       DWORD received = 0;
       if (Download("/held", buffer, &received) && Text(buffer, received) == "held") ++good;
     });
-  EXPECT_TRUE(KyTestHttpServer::WaitUntil([this] { return server_.GetWaitingCount() == 12; }, 3000));
+  EXPECT_TRUE(KyTestHttpServer::WaitUntil([this] { return server_.GetWaitingCount() == 12; }, 30000));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(server_.GetConnectionsOpen(), 12);
   server_.Release();

@@ -152,6 +152,52 @@ TEST(KyObjectSet, WidenFalseAndRemoveLeaveTheBoxUntilUpdateExtent) {
   EXPECT_EQ(set.GetBox().xmax, 1);
 }
 
+// Records made in the set's blocks mix with added ones in id order, and each
+// is destroyed once: refused, removed, cleared or with the set. Enough of
+// them to fill several blocks, each of which leads back to the context.
+TEST(KyObjectSet, MembersMadeInTheBlocksAreFiledAndDestroyedLikeAddedOnes) {
+  int destroyed = 0;
+  int context = 0;
+  // Every other id: three blocks' worth of members at least.
+  const std::uint32_t n = 2 * static_cast<std::uint32_t>(3 * KyRecordBlocks::kBlockBytes / sizeof(TestItem));
+  {
+    KyObjectSet set(kKyContentPoint);
+    set.GetRecordBlocks().SetContext(&context);
+    set.Reserve(n);
+    for (std::uint32_t id = 0; id < n; id += 2)
+      ASSERT_NE(set.Emplace<TestItem>(true, id, Box(0, 0, static_cast<float>(id), 1), &destroyed), nullptr);
+    ASSERT_TRUE(set.Add(new TestItem(1, Box(0, 0, 1, 1), &destroyed), true));
+    EXPECT_EQ(set.Emplace<TestItem>(true, 4, Box(-5, -5, 1, 1), &destroyed), nullptr);  // id present
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(set.GetBox().xmin, 0);
+    EXPECT_EQ(set.GetBox().xmax, static_cast<float>(n - 2));
+    EXPECT_GE(set.GetRecordBlocks().GetBytes(), 3 * KyRecordBlocks::kBlockBytes);
+
+    const std::vector<std::uint32_t> ids = Walk(set);
+    ASSERT_EQ(ids.size(), n / 2 + 1);
+    EXPECT_EQ(ids[0], 0u);
+    EXPECT_EQ(ids[1], 1u);
+    EXPECT_EQ(ids[2], 2u);
+    for (std::uint32_t id : {0u, n / 2, n - 2}) {
+      KyMapItem* item = set.Find(id);
+      ASSERT_NE(item, nullptr) << id;
+      EXPECT_EQ(KyRecordBlocks::ContextOf(item), &context) << id;
+    }
+    set.Remove(n / 2);
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(set.Find(n / 2), nullptr);
+  }
+  EXPECT_EQ(destroyed, static_cast<int>(n / 2 + 2));
+
+  destroyed = 0;
+  KyObjectSet set(kKyContentPoint);
+  ASSERT_NE(set.Emplace<TestItem>(false, 3u, Box(0, 0, 1, 1), &destroyed), nullptr);
+  set.Clear();
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(set.GetRecordBlocks().GetBytes(), 0u);
+  EXPECT_TRUE(Walk(set).empty());
+}
+
 TEST(KyEditableMapItem, EditMarks) {
   TestItem item(1, Box(0, 0, 1, 1));
   EXPECT_FALSE(item.IsEdited());

@@ -185,7 +185,8 @@ TEST_F(KyFindFeaturesTest, PointsAtAMapPoint) {
 }
 
 TEST_F(KyFindFeaturesTest, RecordsAreUnloadedExceptAnOnlyOneHit) {
-  auto layer = MakeLayer("pair", SHPT_POINT, {{{{{10, 10}}}, {"0"}}, {{{{12, 10}}}, {"1"}}});
+  // Multipoints: point records keep their points whatever happens.
+  auto layer = MakeLayer("pair", SHPT_MULTIPOINT, {{{{{10, 10}}}, {"0"}}, {{{{12, 10}}}, {"1"}}});
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(Find(*layer, 11, 10, false), (std::vector<std::uint32_t>{0, 1}));
   EXPECT_FALSE(IsLoaded(*layer, 0));

@@ -198,7 +198,8 @@ class RendererFixture : public ::testing::Test {
   }
 
   std::size_t Completions() { return recorder_.Count(WM_KY_MAP_DRAW_COMPLETED); }
-  bool PumpUntil(const std::function<bool()>& done, DWORD ms = 10000) { return KyPumpMessagesUntil(done, ms); }
+  // The time is only against a hang: sanitizer builds run many times slower.
+  bool PumpUntil(const std::function<bool()>& done, DWORD ms = 30000) { return KyPumpMessagesUntil(done, ms); }
   COLORREF WindowPixel(int x, int y) { return KyGetWindowSurface(hWnd_)->GetPixel(x, y); }
 
   // Inside A and inside B, in window pixels for the view of AddTwoLayers.

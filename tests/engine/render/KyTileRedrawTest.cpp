@@ -3,7 +3,7 @@
 // running one (no further fetch starts; the running ones are awaited).
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <thread>
 
 #include "core/data/tile/KyTileMapAccess.h"
 #include "core/http/KyHttpClient.h"
@@ -28,22 +28,28 @@ class TileRedrawTest : public RendererFixture {
   }
 };
 
-// 8 x 8 slow tiles (150 ms each: 8 rounds of 8 fetches for a whole draw).
+// 8 x 8 tiles, held by the server until the test lets them go: the first
+// draw's eight fetches are held when the second redraw aborts it.
 TEST_F(TileRedrawTest, ANewRedrawAbortsTheTilesInFlight) {
+  constexpr int kWaitMs = 30000;  // only against a hang
   KyTileTestServer server({{16, 16, 1, 0, 0, 8, 8}});
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c) server.SetFault(0, r, c, KyTileTestServer::Fault::Slow, 150);
   AddTileLayer(server);
+  server.Hold();
   renderer_.Redraw();
-  ASSERT_TRUE(KyTestHttpServer::WaitUntil([&] { return server.TileRequests() >= 8; }, 5000));
-  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(KyTestHttpServer::WaitUntil([&] { return server.HeldNow() == 8; }, kWaitMs));
+  // The held fetches go on once the abort is raised; the next draw's are held again.
+  std::thread releaser([&] {
+    KyTestHttpServer::WaitUntil([&] { return renderer_.IsAbortRaised(); }, kWaitMs);
+    server.ReleaseHeld();
+  });
   renderer_.Redraw();  // aborts the running draw, waits for it, draws again
-  const auto waited = std::chrono::steady_clock::now() - start;
+  releaser.join();
+  const bool secondHeld = KyTestHttpServer::WaitUntil([&] { return server.HeldNow() == 8; }, kWaitMs);
   const int asked = server.TileRequests();
-  // The rest of a whole draw would take 7 more rounds (1,050 ms) and 56 more fetches.
-  EXPECT_LT(waited, std::chrono::milliseconds(600)) << "the first draw ran on";
-  EXPECT_LT(asked, 40) << "fetches went on starting after the abort";
-  ASSERT_TRUE(PumpUntil([&] { return Completions() >= 2 && !renderer_.IsDrawing(); }, 20000));
+  server.Release();
+  ASSERT_TRUE(secondHeld);
+  EXPECT_EQ(asked, 8 + 8) << "fetches went on starting after the abort";
+  ASSERT_TRUE(PumpUntil([&] { return Completions() >= 2 && !renderer_.IsDrawing(); }, kWaitMs));
   renderer_.WaitForIdle(false);
   // The second draw fetched what the first had not: every tile asked for, none twice over.
   EXPECT_LE(server.TileRequests(), 64 + 8);

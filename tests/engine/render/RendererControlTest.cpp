@@ -461,13 +461,13 @@ TEST_F(Renderer, AnAbortedRedrawReachesTheWindowAndAFinishedStopLetsPresentsGoOn
   ASSERT_TRUE(PumpUntil([&] { return Completions() == 1; }));
   // No idle present runs while the flag is up: what the window shows came
   // with the aborted redraw itself.
-  EXPECT_TRUE(PumpUntil([&] { return WindowPixel(kAx, kAy) == kRed; }, 400));
+  EXPECT_TRUE(PumpUntil([&] { return WindowPixel(kAx, kAy) == kRed; }));
 
   const COLORREF frame = WindowPixel(0, 0);
   renderer_.EndStop();
   EXPECT_FALSE(renderer_.IsAbortRaised());
   renderer_.SetOutlineColor(kGreen);  // reaches the window only through a present
-  EXPECT_TRUE(PumpUntil([&] { return WindowPixel(0, 0) != frame; }, 2000));
+  EXPECT_TRUE(PumpUntil([&] { return WindowPixel(0, 0) != frame; }));
 }
 
 TEST(RendererWithoutThread, EveryWaitEndsWhenTheThreadCannotStart) {

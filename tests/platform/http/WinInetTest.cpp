@@ -176,7 +176,7 @@ TEST_F(WinInet, BrokenRepliesFail) {
   close(s);
   const std::string dead = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
   EXPECT_EQ(InternetOpenUrl(session_, dead.c_str(), INTERNET_FLAG_RELOAD), nullptr);
-  EXPECT_TRUE(KyTestHttpServer::WaitUntil([this] { return server_.GetRequestsInFlight() == 0; }, 2000));
+  EXPECT_TRUE(KyTestHttpServer::WaitUntil([this] { return server_.GetRequestsInFlight() == 0; }, 30000));
 }
 
 TEST_F(WinInet, ReceiveTimeOutEndsSilentServers) {
@@ -226,7 +226,7 @@ TEST_F(WinInet, TheProcessWideLimitCapsConnectionsToAServer) {
       std::string body;
       ok[i] = Fetch(server_.Url("/held"), &body) && body == "held";
     });
-  EXPECT_TRUE(KyTestHttpServer::WaitUntil([this] { return server_.GetWaitingCount() == 4; }, 3000));
+  EXPECT_TRUE(KyTestHttpServer::WaitUntil([this] { return server_.GetWaitingCount() == 4; }, 30000));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // a fifth would have arrived by now
   EXPECT_EQ(server_.GetWaitingCount(), 4);
   EXPECT_EQ(server_.GetConnectionsOpen(), 4);

@@ -26,8 +26,8 @@ void WritePolygonFixture(const std::string& base) {
   WriteIdDbf(base + ".dbf", static_cast<int>(kPolygons.size()));
 }
 
-KyShpShapeRow* Row(KyShpFileMapAccess& access, std::uint32_t id) {
-  return static_cast<KyShpShapeRow*>(access.GetObjectSet()->Find(id));
+KyShapeRow* Row(KyShpFileMapAccess& access, std::uint32_t id) {
+  return static_cast<KyShapeRow*>(access.GetObjectSet()->Find(id));
 }
 
 void Rename(const std::string& from, const std::string& to) { std::filesystem::rename(from, to); }
@@ -52,7 +52,7 @@ TEST(KyShpFileMapAccess, ConnectFillsTheSetWithUnloadedRecordsAndOpensTheTable) 
   EXPECT_EQ(set->GetBox().xmax, 32);
   EXPECT_EQ(set->GetBox().ymax, 32);
 
-  KyShpShapeRow* r0 = Row(access, 0);
+  KyShapeRow* r0 = Row(access, 0);
   ASSERT_NE(r0, nullptr);
   EXPECT_FALSE(r0->IsLoaded());
   EXPECT_EQ(r0->GetShapeType(), kKyContentPolygon);
@@ -61,7 +61,7 @@ TEST(KyShpFileMapAccess, ConnectFillsTheSetWithUnloadedRecordsAndOpensTheTable) 
   EXPECT_EQ(Row(access, 3)->GetExtent()->xmin, -3);
 
   for (std::uint32_t id = 0; id < 4; ++id) {
-    KyShpShapeRow* r = Row(access, id);
+    KyShapeRow* r = Row(access, id);
     ASSERT_TRUE(r->Load()) << id;
     EXPECT_TRUE(SameGeometry(GeometryOf(*r), kPolygons[id])) << id;
     EXPECT_FALSE(r->IsHolePart(1));  // shapelib gives every polygon part the plain ring type
@@ -117,7 +117,7 @@ TEST(KyShpFileMapAccess, EveryShapeTypeGivesItsContentKind) {
     ASSERT_TRUE(access.Connect(nullptr)) << c.shpType;
     EXPECT_EQ(access.GetObjectSet()->GetContentKind(), c.kind) << c.shpType;
     EXPECT_EQ(access.GetObjectSet()->GetCount(), 2u);
-    KyShpShapeRow* r = Row(access, 0);
+    KyShapeRow* r = Row(access, 0);
     ASSERT_TRUE(r->Load());
     KyPoint2D v{};
     r->GetVertexFromPart(0, 0, &v);
@@ -210,7 +210,7 @@ TEST(KyShpFileMapAccess, ClosedRecordsCannotLoadUntilTheAccessConnectsAgain) {
   WritePolygonFixture(dir / "poly");
   KyShpFileMapAccess access(dir / "poly.shp", nullptr);
   ASSERT_TRUE(access.Connect(nullptr));
-  KyShpShapeRow* loaded = Row(access, 0);
+  KyShapeRow* loaded = Row(access, 0);
   ASSERT_TRUE(loaded->Load());
   EXPECT_TRUE(access.Close());
   EXPECT_FALSE(access.Close());
@@ -246,7 +246,7 @@ TEST(KyShpFileMapAccess, AnEditedRecordReadsItsFileAgainOnceTheMarksAreCleared) 
   WritePolygonFixture(dir / "poly");
   KyShpFileMapAccess access(dir / "poly.shp", nullptr);
   ASSERT_TRUE(access.Connect(nullptr));
-  KyShpShapeRow* r = Row(access, 0);
+  KyShapeRow* r = Row(access, 0);
   ASSERT_TRUE(r->SetEdited(true));
   r->InsertVertexFromPart(0, 0, {1, 5});
   r->DeletePart(1);
@@ -254,7 +254,7 @@ TEST(KyShpFileMapAccess, AnEditedRecordReadsItsFileAgainOnceTheMarksAreCleared) 
   r->Unload();  // an edited record keeps its shape
   ASSERT_TRUE(r->IsLoaded());
   EXPECT_TRUE(SameGeometry(GeometryOf(*r), {{{0, 0}, {1, 5}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}}));
-  EXPECT_EQ(r->GetShape()->nVertices, 6);
+  EXPECT_EQ(dynamic_cast<KyShpShapeRow*>(r)->GetShape()->nVertices, 6);
   r->SetEdited(false);
   EXPECT_FALSE(r->IsLoaded());
   ASSERT_TRUE(r->Load());
@@ -289,7 +289,7 @@ TEST(KyShpFileMapAccess, RecordsOfALargeFileLoadInAnyOrder) {
   const auto n = static_cast<std::uint32_t>(lines.size());
   ASSERT_EQ(access.GetObjectSet()->GetCount(), n);
   auto check = [&](std::uint32_t id) {
-    KyShpShapeRow* r = Row(access, id);
+    KyShapeRow* r = Row(access, id);
     ASSERT_TRUE(r->Load()) << id;
     ASSERT_TRUE(SameGeometry(GeometryOf(*r), lines[id])) << id;
     r->Unload();
@@ -318,7 +318,7 @@ TEST(KyShpFileMapAccess, ATruncatedShapefileGivesOnlyWholeRecords) {
       if (!set) continue;
       ASSERT_LE(set->GetCount(), kPolygons.size());
       for (std::uint32_t id = 0; id < set->GetCount(); ++id) {
-        KyShpShapeRow* r = Row(access, id);
+        KyShapeRow* r = Row(access, id);
         ASSERT_NE(r, nullptr);
         if (r->Load()) {
           EXPECT_TRUE(SameGeometry(GeometryOf(*r), kPolygons[id])) << which << " cut " << cut << " id " << id;
@@ -365,7 +365,7 @@ TEST(KyShpFileMapAccess, ARecordWhosePartsLieLoadsNothingBeyondItsBytes) {
     WriteBytes(dir / "poly.shp", lying);
     KyShpFileMapAccess access(dir / "poly.shp", nullptr);
     ASSERT_TRUE(access.Connect(nullptr)) << c.what;
-    KyShpShapeRow* r = Row(access, 0);
+    KyShapeRow* r = Row(access, 0);
     if (!r->Load()) continue;
     int total = 0;
     for (int p = 0; p < r->GetPartCount(); ++p) {

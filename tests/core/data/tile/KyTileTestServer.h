@@ -90,7 +90,8 @@ class KyTileTestServer {
   }
 
   // From now on tile requests wait until Release(), which lets every one go
-  // on, now and later, until the next Hold().
+  // on, now and later, until the next Hold(). ReleaseHeld() lets those
+  // waiting now go on and goes on holding the later ones.
   void Hold() {
     std::lock_guard lock(mutex_);
     bHolding_ = true;
@@ -99,6 +100,14 @@ class KyTileTestServer {
     {
       std::lock_guard lock(mutex_);
       bHolding_ = false;
+      ++nReleases_;
+    }
+    cvHeld_.notify_all();
+  }
+  void ReleaseHeld() {
+    {
+      std::lock_guard lock(mutex_);
+      ++nReleases_;
     }
     cvHeld_.notify_all();
   }
@@ -125,7 +134,8 @@ class KyTileTestServer {
       ++counts_[{l, r, c}];
       nMostAtOnce_ = std::max(nMostAtOnce_, ++nRunning_);
       ++nHeld_;
-      cvHeld_.wait(lock, [this] { return !bHolding_; });
+      const int release = nReleases_;
+      cvHeld_.wait(lock, [this, release] { return !bHolding_ || nReleases_ != release; });
       --nHeld_;
       if (auto it = faults_.find({l, r, c}); it != faults_.end()) fault = it->second;
       auto& cached = pngs_[{l, r, c}];
@@ -160,6 +170,7 @@ class KyTileTestServer {
   std::condition_variable cvHeld_;
   bool bHolding_ = false;
   int nHeld_ = 0, nRunning_ = 0, nMostAtOnce_ = 0;
+  int nReleases_ = 0;  // a waiting request goes on once this changed
   KyTestHttpServer http_;  // last: stops before the state its handlers use goes
 };
 

@@ -1,0 +1,99 @@
+#include "core/types/KyRecordBlocks.h"
+
+#include <sys/mman.h>
+
+#include <mutex>
+
+namespace {
+
+// Blocks given back, for the next set to carve from without asking the
+// system (which clears every page it hands out): a layer opened again, or
+// a source that refills its set, reuses them. At most this many are kept.
+constexpr std::size_t kKeptBlocks = 128;  // 32 MiB
+
+struct KeptBlocks {
+  std::mutex mutex;
+  std::vector<void*> blocks;
+};
+
+// Never destroyed: sets held by other static objects may go after it would.
+KeptBlocks& Kept() {
+  static KeptBlocks* kept = new KeptBlocks;
+  return *kept;
+}
+
+// A block aligned to its size: twice its size mapped, the ends cut off. The
+// pages are the system's; nothing is touched before a record is carved there.
+void* MapAlignedBlock() {
+  {
+    KeptBlocks& kept = Kept();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (!kept.blocks.empty()) {
+      void* block = kept.blocks.back();
+      kept.blocks.pop_back();
+      return block;
+    }
+  }
+  constexpr std::size_t size = KyRecordBlocks::kBlockBytes;
+  void* raw = ::mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + size - 1) & ~std::uintptr_t{size - 1};
+  if (aligned > start) ::munmap(raw, aligned - start);
+  if (const std::uintptr_t tail = start + 2 * size - (aligned + size); tail > 0)
+    ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+  return reinterpret_cast<void*>(aligned);
+}
+
+void UnmapBlock(void* block) {
+  {
+    KeptBlocks& kept = Kept();
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (kept.blocks.size() < kKeptBlocks) {
+      try {
+        kept.blocks.push_back(block);
+        return;
+      } catch (...) {
+      }
+    }
+  }
+  ::munmap(block, KyRecordBlocks::kBlockBytes);
+}
+
+std::size_t AlignUp(std::size_t n) { return (n + 15) & ~std::size_t{15}; }
+
+}  // namespace
+
+void* KyRecordBlocks::Allocate(std::size_t bytes) {
+  if (bytes > kMaxRecordBytes) return nullptr;
+  const std::size_t need = AlignUp(bytes == 0 ? 1 : bytes);
+  if (need > nLeft_) {
+    void* block = MapAlignedBlock();
+    if (!block) return nullptr;
+    try {
+      blocks_.push_back(static_cast<Head*>(block));
+    } catch (...) {
+      UnmapBlock(block);
+      return nullptr;
+    }
+    blocks_.back()->context = pContext_;
+    pNext_ = static_cast<unsigned char*>(block) + sizeof(Head);
+    nLeft_ = kBlockBytes - sizeof(Head);
+  }
+  void* at = pNext_;
+  pNext_ += need;
+  nLeft_ -= need;
+  return at;
+}
+
+void KyRecordBlocks::Free() {
+  for (Head* block : blocks_) UnmapBlock(block);
+  blocks_.clear();
+  pNext_ = nullptr;
+  nLeft_ = 0;
+}
+
+void KyRecordBlocks::SetContext(void* context) {
+  pContext_ = context;
+  for (Head* block : blocks_) block->context = context;
+}
