@@ -64,10 +64,11 @@ std::size_t AlignUp(std::size_t n) { return (n + 15) & ~std::size_t{15}; }
 
 }  // namespace
 
-void* KyRecordBlocks::Allocate(std::size_t bytes) {
+void* KyRecordBlocks::Allocate(std::size_t bytes, std::uint32_t* ref) {
   if (bytes > kMaxRecordBytes) return nullptr;
   const std::size_t need = AlignUp(bytes == 0 ? 1 : bytes);
   if (need > nLeft_) {
+    if (blocks_.size() >= kMaxBlocks) return nullptr;
     void* block = MapAlignedBlock();
     if (!block) return nullptr;
     try {
@@ -83,6 +84,11 @@ void* KyRecordBlocks::Allocate(std::size_t bytes) {
   void* at = pNext_;
   pNext_ += need;
   nLeft_ -= need;
+  if (ref) {
+    const auto offset = static_cast<std::uint32_t>((static_cast<unsigned char*>(at) -
+                                                    reinterpret_cast<unsigned char*>(blocks_.back())) / 16);
+    *ref = static_cast<std::uint32_t>(blocks_.size() - 1) << kOffsetBits | offset;
+  }
   return at;
 }
 

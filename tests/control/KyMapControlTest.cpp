@@ -279,7 +279,12 @@ TEST_F(MapControlLifetimeTest, UpdateDuringAPendingResizeStillDrawsOnce) {
     pControl_->GetRendererControl()->GetImageSize(&w, &h);
     EXPECT_EQ(w, autoRefresh ? 200 : kWidth);  // with AutoRefreshMode off the images keep their size
     ASSERT_TRUE(MoveWindow(hControl_, 10, 10, kWidth, kHeight, TRUE));
-    PumpPastResize();
+    // The size back draws again with AutoRefreshMode on: its events come
+    // before the next round clears them, however slowly the draw goes.
+    ASSERT_TRUE(PumpUntil([&] { return !pControl_->IsResizePending(); }));
+    if (autoRefresh) {
+      ASSERT_TRUE(PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) == 2; }));
+    }
   }
 }
 

@@ -115,10 +115,12 @@ bool KyMapHostTest::AddLayer(const std::string& name, const std::string& path) {
 }
 
 bool KyMapHostTest::UpdateAndWait() {
+  // Earlier redraws end, and their completions come through, before counting.
   if (map_->WaitForAllDrawing() != S_OK || !PumpQueued()) return false;
   const int before = pSink_->Count(Ev::OnMapDrawCompleted);
   if (map_->Update() != S_OK) return false;
-  return PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) > before; });
+  return PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) > before; }) &&
+         map_->WaitForAllDrawing() == S_OK;
 }
 
 KyRgbaImage KyMapHostTest::Save(const std::string& path) {

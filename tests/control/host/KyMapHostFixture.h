@@ -68,9 +68,9 @@ class KyMapHostTest : public KyComHostTest {
   // Queues a shapefile layer through ILayers and waits for its connection
   // event; false when it was refused or no event came.
   bool AddLayer(const std::string& name, const std::string& path);
-  // Update, then pumped until its own OnMapDrawCompleted: the redraws asked
-  // for before (an undo's, a view change's) end and their events come
-  // through first, so that none of theirs is taken for it.
+  // Update, then pumped until its own OnMapDrawCompleted and the drawing
+  // ended. The redraws asked for before (an undo's, a view change's) end and
+  // their events come through first, so that none of theirs is taken for it.
   bool UpdateAndWait();
   // SaveMapToFile(path) and the picture read back.
   KyRgbaImage Save(const std::string& path);
