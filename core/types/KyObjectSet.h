@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+
 #include "core/types/KyFloatBox.h"
 #include "core/types/KyMapItem.h"
 #include "core/types/KyRecordBlocks.h"
@@ -80,53 +81,43 @@ class KyObjectSet {
   KyMapItem* Next(Iterator& it) const {
     const std::size_t n = items_.size();
     while (it < n) {
-      KyMapItem* item = items_[it++].Get();
+      KyMapItem* item = Get(items_[it++]);
       if (!item->IsDeleted()) return item;
     }
     return nullptr;
   }
 
  private:
-  // A member: deleted when it goes, or destroyed in place when it lives in
-  // the set's blocks (the lowest bit set).
-  class Slot {
-   public:
-    Slot(KyMapItem* item, bool carved) : bits_(reinterpret_cast<std::uintptr_t>(item) | (carved ? 1 : 0)) {}
-    Slot(Slot&& other) noexcept : bits_(std::exchange(other.bits_, 0)) {}
-    Slot& operator=(Slot&& other) noexcept {
-      if (this != &other) {
-        Destroy();
-        bits_ = std::exchange(other.bits_, 0);
-      }
-      return *this;
-    }
-    ~Slot() { Destroy(); }
-    KyMapItem* Get() const { return reinterpret_cast<KyMapItem*>(bits_ & ~std::uintptr_t{1}); }
-
-   private:
-    void Destroy();
-    std::uintptr_t bits_;
-  };
-
+  // A member is filed as 32 bits rather than a pointer: a layer's set holds
+  // one per feature. Odd: (reference << 1) | 1 of a member made in the
+  // set's blocks, destroyed in place. Even: (index << 1) into owned_ of a
+  // member taken by Add, deleted when it goes.
+  KyMapItem* Get(std::uint32_t slot) const {
+    return (slot & 1) != 0 ? static_cast<KyMapItem*>(blocks_.At(slot >> 1)) : owned_[slot >> 1];
+  }
+  void Destroy(std::uint32_t slot);
   // The position of the first member whose id is not below id.
   std::size_t LowerBound(std::uint32_t id) const;
-  // Files item, carved or not, unless its id is present.
-  bool File(KyMapItem* item, bool carved, bool widen);
+  // Files item under slot unless its id is present.
+  bool File(KyMapItem* item, std::uint32_t slot, bool widen);
 
   KyFloatBox box_;
   std::uint32_t nContentKind_;
-  KyRecordBlocks blocks_;     // carved members live here: declared before them, gone after them
-  std::vector<Slot> items_;   // ascending ids, no two alike
+  KyRecordBlocks blocks_;                // members made by Emplace live here
+  std::vector<KyMapItem*> owned_;        // members taken by Add; null where one was removed
+  std::vector<std::uint32_t> freeOwned_;  // indexes of the nulls in owned_
+  std::vector<std::uint32_t> items_;     // ascending ids, no two alike
 };
 
 template <class T, class... Args>
 T* KyObjectSet::Emplace(bool widen, Args&&... args) {
   static_assert(alignof(T) <= 16 && sizeof(T) <= KyRecordBlocks::kMaxRecordBytes);
-  void* at = blocks_.Allocate(sizeof(T));
+  std::uint32_t ref = 0;
+  void* at = blocks_.Allocate(sizeof(T), &ref);
   if (!at) return nullptr;
   T* item = ::new (at) T(std::forward<Args>(args)...);
   try {
-    if (File(item, true, widen)) return item;
+    if (File(item, ref << 1 | 1, widen)) return item;
   } catch (const std::bad_alloc&) {
   }
   item->~T();

@@ -1284,6 +1284,48 @@ bool FillWholePixels(const std::shared_ptr<KyPixelBuffer>& target, const double*
   return true;
 }
 
+// A solid anti-aliased rectangle of a 24-bit target whose device edges
+// (after the pixel offset) all lie on whole or half pixels, under a
+// translation: each pixel is covered by a half or the whole of it along each
+// axis, and cairo's coverage of such a box is 64, 128 or 255. Those are
+// blended here as the coverage path would blend them (the control's
+// placeholder squares, backgrounds). False when the case is not this one.
+bool FillHalfPixelBox(const std::shared_ptr<KyPixelBuffer>& target, const double* m, SmoothingMode smoothing,
+                      PixelOffsetMode offset, const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
+  if (!brush || brush->GetType() != BrushTypeSolidColor || !IsAntiAliased(smoothing) || !IsTranslation(m)) return false;
+  const double shift = offset == PixelOffsetModeHalf || offset == PixelOffsetModeHighQuality ? 0.0 : 0.5;
+  const double x0 = x + m[4] + shift, y0 = y + m[5] + shift, x1 = x0 + width, y1 = y0 + height;
+  for (const double v : {x0, y0, x1, y1})
+    if (v * 2 != std::floor(v * 2) || std::fabs(v) > 1e9) return false;
+  if (!target || target->format != KyPixelFormat::Bgr24) return false;
+  // Coverage of pixel i along one axis, in 256ths: 0, 128 or 256.
+  auto along = [](double lo, double hi, int i) {
+    const double overlap = std::min(hi, i + 1.0) - std::max(lo, double(i));
+    return overlap <= 0 ? 0 : static_cast<int>(overlap * 256);
+  };
+  const int left = static_cast<int>(std::clamp(std::floor(x0), 0.0, double(target->width)));
+  const int right = static_cast<int>(std::clamp(std::ceil(x1), 0.0, double(target->width)));
+  const int top = static_cast<int>(std::clamp(std::floor(y0), 0.0, double(target->height)));
+  const int bottom = static_cast<int>(std::clamp(std::ceil(y1), 0.0, double(target->height)));
+  if (left >= right || top >= bottom) return true;  // nothing of it on the target
+  const ARGB colour = static_cast<const SolidBrush*>(brush)->GetArgb();
+  const auto n = static_cast<size_t>(right - left);
+  std::vector<int> columns(n);
+  for (size_t i = 0; i < n; ++i) columns[i] = along(x0, x1, left + static_cast<int>(i));
+  std::vector<std::uint8_t> coverage(n);
+  int rowCoverage = -1;
+  std::lock_guard<std::mutex> lock(target->mutex);
+  for (int row = top; row < bottom; ++row) {
+    const int cy = along(y0, y1, row);
+    if (cy != rowCoverage) {
+      for (size_t i = 0; i < n; ++i) coverage[i] = static_cast<std::uint8_t>(std::min(255, columns[i] * cy / 256));
+      rowCoverage = cy;
+    }
+    BlendCoverage(target->Row(row) + left * 3, coverage.data(), right - left, colour);
+  }
+  return true;
+}
+
 }  // namespace
 
 Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
@@ -1291,8 +1333,9 @@ Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, R
       height < 0)
     return SetStatus(InvalidParameter);
   if (width == 0 || height == 0) return Ok;
-  WaitForBands();  // rarely spread: rectangles on whole pixels are not anti-aliased map geometry
+  WaitForBands();  // rectangles on whole or half pixels are drawn here, after what was queued
   if (FillWholePixels(Target(), matWorld_.Elements(), nSmoothing_, *pCache_, brush, x, y, width, height)) return Ok;
+  if (FillHalfPixelBox(Target(), matWorld_.Elements(), nSmoothing_, nPixelOffset_, brush, x, y, width, height)) return Ok;
   GraphicsPath path;
   path.AddRectangle(RectF(x, y, width, height));
   return FillPathImpl(brush, path);
