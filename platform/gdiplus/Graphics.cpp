@@ -1314,7 +1314,7 @@ bool FillHalfPixelBox(const std::shared_ptr<KyPixelBuffer>& target, const double
   for (size_t i = 0; i < n; ++i) columns[i] = along(x0, x1, left + static_cast<int>(i));
   std::vector<std::uint8_t> coverage(n);
   int rowCoverage = -1;
-  std::lock_guard<std::mutex> lock(target->mutex);
+  std::lock_guard<KyPixelMutex> lock(target->mutex);
   for (int row = top; row < bottom; ++row) {
     const int cy = along(y0, y1, row);
     if (cy != rowCoverage) {
