@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <mutex>
+#include <type_traits>
 
 namespace {
 
@@ -11,27 +12,34 @@ namespace {
 // a source that refills its set, reuses them. At most this many are kept.
 constexpr std::size_t kKeptBlocks = 128;  // 32 MiB
 
+// Plain storage, trivially destructible, so that a set held by another
+// static object can still give its blocks back after the kept ones were
+// unmapped at exit (or when the module is unloaded).
 struct KeptBlocks {
   std::mutex mutex;
-  std::vector<void*> blocks;
+  void* blocks[kKeptBlocks];
+  std::size_t count;
+  bool closed;  // at exit: blocks given back from then on are unmapped at once
 };
+static_assert(std::is_trivially_destructible_v<KeptBlocks>);
+constinit KeptBlocks g_Kept{};
 
-// Never destroyed: sets held by other static objects may go after it would.
-KeptBlocks& Kept() {
-  static KeptBlocks* kept = new KeptBlocks;
-  return *kept;
-}
+// Unmaps the kept blocks when the program ends or the module is unloaded:
+// they are not heap memory, nothing else would give them back.
+struct KeptBlocksCloser {
+  ~KeptBlocksCloser() {
+    std::lock_guard<std::mutex> lock(g_Kept.mutex);
+    for (std::size_t i = 0; i < g_Kept.count; ++i) ::munmap(g_Kept.blocks[i], KyRecordBlocks::kBlockBytes);
+    g_Kept.count = 0;
+    g_Kept.closed = true;
+  }
+} g_KeptCloser;
 
 // A block aligned to its size: twice its size mapped, the ends cut off.
 void* MapAlignedBlock() {
   {
-    KeptBlocks& kept = Kept();
-    std::lock_guard<std::mutex> lock(kept.mutex);
-    if (!kept.blocks.empty()) {
-      void* block = kept.blocks.back();
-      kept.blocks.pop_back();
-      return block;
-    }
+    std::lock_guard<std::mutex> lock(g_Kept.mutex);
+    if (g_Kept.count > 0) return g_Kept.blocks[--g_Kept.count];
   }
   constexpr std::size_t size = KyRecordBlocks::kBlockBytes;
   void* raw = ::mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -51,14 +59,10 @@ void* MapAlignedBlock() {
 
 void UnmapBlock(void* block) {
   {
-    KeptBlocks& kept = Kept();
-    std::lock_guard<std::mutex> lock(kept.mutex);
-    if (kept.blocks.size() < kKeptBlocks) {
-      try {
-        kept.blocks.push_back(block);
-        return;
-      } catch (...) {
-      }
+    std::lock_guard<std::mutex> lock(g_Kept.mutex);
+    if (!g_Kept.closed && g_Kept.count < kKeptBlocks) {
+      g_Kept.blocks[g_Kept.count++] = block;
+      return;
     }
   }
   ::munmap(block, KyRecordBlocks::kBlockBytes);

@@ -251,6 +251,10 @@ void RendererControl::AddRequest(KyRequest* request) {
   SetAbort(false);
   std::lock_guard<KyCriticalSection> lock(csQueue_);
   lstRequests_.push_back(request);
+  // Not idle from now on, though the thread has not woken yet: a wait for
+  // idle right after this must wait for the request too. Without a thread
+  // the request only waits for a later start, and waits still end at once.
+  if (hThread_) ResetEvent(hIdleEvent_);
   SetEvent(hRequestEvent_);
   // Not idle from here on, before the thread wakes: a wait that follows
   // (WaitForAllDrawing, a save) waits for this request too.

@@ -118,6 +118,21 @@ TEST_F(Renderer, ASecondRedrawAbortsTheFirstBetweenLayers) {
   EXPECT_EQ(map.At(kBx, kBy), kBlue);
 }
 
+// A wait for idle right after a redraw is queued waits for that redraw,
+// though the rendering thread may not have woken for it yet: the map image
+// is whole, never the cleared one the redraw starts from.
+TEST_F(Renderer, AWaitForIdleRightAfterARedrawWaitsForIt) {
+  AddTwoLayers();
+  for (int round = 0; round < 20; ++round) {
+    renderer_.Redraw();
+    renderer_.WaitForIdle(false);
+    DcSnapshot map(renderer_.GetMapBitmap()->GetMemDC());
+    ASSERT_EQ(map.At(kAx, kAy), kRed) << round;
+    ASSERT_EQ(map.At(kBx, kBy), kBlue) << round;
+  }
+  EXPECT_TRUE(PumpUntil([&] { return Completions() == 20; }));
+}
+
 // While the redraw is held before its second layer, the progressive timer's
 // present on the window thread shows the first layer only, without the edit
 // sketch; the sketch returns once the redraw has ended.
