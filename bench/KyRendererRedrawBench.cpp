@@ -320,4 +320,4 @@ BENCHMARK(BM_RedrawPolylines)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillise
 BENCHMARK(BM_RedrawPoints)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawAllThree)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Argument: milliseconds from the redraw's start to the abort.
-BENCHMARK(BM_AbortAllThree)->Arg(100)->Arg(600)->Arg(1500)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_AbortAllThree)->Arg(50)->Arg(300)->Arg(700)->Unit(benchmark::kMillisecond)->UseManualTime();
