@@ -94,10 +94,12 @@ KyMapItem* KyObjectSet::Find(std::uint32_t id) const {
 void KyObjectSet::Clear() {
   std::vector<std::uint32_t> items;
   items.swap(items_);
-  for (std::uint32_t slot : items) Destroy(slot);
+  for (std::uint32_t slot : items)
+    if ((slot & 1) == 0 || bCarvedNeedDestroy_) Destroy(slot);
   owned_.clear();
   freeOwned_.clear();
   blocks_.Free();
+  bCarvedNeedDestroy_ = false;
 }
 
 void KyObjectSet::UpdateExtent() {

@@ -60,7 +60,11 @@ class KyObjectSet {
   // Same, for callers holding a unique_ptr: on refusal the item is destroyed.
   bool Add(std::unique_ptr<KyMapItem> item, bool widen);
   // Makes a T from args in the set's blocks and files it as Add does; null,
-  // nothing filed, when its id is present or memory runs out.
+  // nothing filed, when its id is present or memory runs out. A kind whose
+  // destructor does nothing says so with a member
+  //   static constexpr bool kNothingToDestroy = true;
+  // and the set then skips its members when it is cleared or goes (a layer
+  // of half a million records would walk them all only to return).
   template <class T, class... Args>
   T* Emplace(bool widen, Args&&... args);
   // Room for count members in all, so that filing them does not grow the
@@ -104,6 +108,7 @@ class KyObjectSet {
   KyFloatBox box_;
   std::uint32_t nContentKind_;
   KyRecordBlocks blocks_;                // members made by Emplace live here
+  bool bCarvedNeedDestroy_ = false;      // some member made by Emplace has a destructor to run
   std::vector<KyMapItem*> owned_;        // members taken by Add; null where one was removed
   std::vector<std::uint32_t> freeOwned_;  // indexes of the nulls in owned_
   std::vector<std::uint32_t> items_;     // ascending ids, no two alike
@@ -116,6 +121,7 @@ T* KyObjectSet::Emplace(bool widen, Args&&... args) {
   void* at = blocks_.Allocate(sizeof(T), &ref);
   if (!at) return nullptr;
   T* item = ::new (at) T(std::forward<Args>(args)...);
+  if constexpr (!requires { requires T::kNothingToDestroy; }) bCarvedNeedDestroy_ = true;
   try {
     if (File(item, ref << 1 | 1, widen)) return item;
   } catch (const std::bad_alloc&) {

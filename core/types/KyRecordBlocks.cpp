@@ -35,8 +35,7 @@ struct KeptBlocksCloser {
   }
 } g_KeptCloser;
 
-// A block aligned to its size: twice its size mapped, the ends cut off. The
-// pages are the system's; nothing is touched before a record is carved there.
+// A block aligned to its size: twice its size mapped, the ends cut off.
 void* MapAlignedBlock() {
   {
     std::lock_guard<std::mutex> lock(g_Kept.mutex);
@@ -50,6 +49,11 @@ void* MapAlignedBlock() {
   if (aligned > start) ::munmap(raw, aligned - start);
   if (const std::uintptr_t tail = start + 2 * size - (aligned + size); tail > 0)
     ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+#ifdef MADV_POPULATE_WRITE
+  // One call for the block's pages rather than a fault for each: records
+  // are carved one after the other until the block is full.
+  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_POPULATE_WRITE);
+#endif
   return reinterpret_cast<void*>(aligned);
 }
 

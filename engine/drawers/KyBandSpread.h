@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 class KyDrawingSurface;
 namespace Gdiplus {
@@ -20,9 +21,12 @@ class KyBandSpread {
   // over would cost more than drawing them.
   static constexpr std::size_t kMinFeatures = 100;
 
-  // features: how many the layer's walk may draw. abort: the walk's flag;
-  // while raised the workers drop what is queued.
-  KyBandSpread(KyDrawingSurface* surface, std::size_t features, const bool* abort);
+  // features: how many the layer's walk may draw; contentKind: the set's
+  // (KyContentKind). abort: the walk's flag; while raised the workers drop
+  // what is queued. Point layers stay on the calling thread: a point is one
+  // cached stamp, cheaper to blend than to hand over (spread, 500,000 points
+  // drew in twice the time).
+  KyBandSpread(KyDrawingSurface* surface, std::size_t features, std::uint32_t contentKind, const bool* abort);
   ~KyBandSpread();
   KyBandSpread(const KyBandSpread&) = delete;
   KyBandSpread& operator=(const KyBandSpread&) = delete;

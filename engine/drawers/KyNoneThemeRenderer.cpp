@@ -27,7 +27,7 @@ void KyNoneThemeRenderer::Draw(KyShapeMapLayer* layer, KyDrawingSurface* surface
   painter->SetSymbolSet(def);
 
   {
-    const KyBandSpread spread(surface, set->GetCount(), abort);
+    const KyBandSpread spread(surface, set->GetCount(), set->GetContentKind(), abort);
     WalkFeatures(set, viewBox, abort, [&](KyShapeRow* feature) {
       if (!feature->LoadGeometry()) return;
       painter->Draw(feature, surface, view, pointBuffer, abort);

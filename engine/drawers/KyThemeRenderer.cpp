@@ -67,7 +67,7 @@ void KyThemeRenderer::DrawClassified(KyShapeMapLayer* layer, KyDrawingSurface* s
   if (field < 0 || !store || !painter || !theme) return;
   KySymbolSet* def = DefaultSet(layer);
 
-  const KyBandSpread spread(surface, set->GetCount(), abort);
+  const KyBandSpread spread(surface, set->GetCount(), set->GetContentKind(), abort);
   WalkFeatures(set, viewBox, abort, [&](KyShapeRow* feature) {
     const std::uint32_t id = feature->GetId();
     if (!table->LoadRow(id)) return;  // a feature without its row is not drawn

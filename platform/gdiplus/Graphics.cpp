@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -55,10 +56,11 @@ struct KyStampKeyHash {
   }
 };
 
-// The coverage of a shape drawn at (nOrigin + fraction) of its own canvas.
+// The coverage of a shape drawn at (nOriginX + fraction, nOriginY +
+// fraction) of its own canvas, cut to the pixels it inks.
 struct KyStamp {
-  int nOrigin = 0;
-  int nWidth = 0, nHeight = 0;
+  int nOriginX = 0, nOriginY = 0;
+  int nWidth = 0, nHeight = 0;         // 0 when nothing is inked
   std::vector<std::uint8_t> coverage;  // nWidth x nHeight, 0-255
 };
 
@@ -176,11 +178,12 @@ constexpr int kBandGuardRows = 1;
 // with the source it is given, opaque) which is then blended in the colour.
 // Coverage may be limited to rows [rowTop, rowBottom) of the target (one
 // band): those rows get exactly what the whole call gives them, no other
-// row is written. False when cairo reported an error; the target is then
-// unchanged for converted layouts.
+// row is written. pixelsHeld: the caller holds the target's lock (shared,
+// as band workers do). False when cairo reported an error; the target is
+// then unchanged for converted layouts.
 bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner, const Box& box,
               KyGraphicsCache& cache, const ARGB* solid, const std::function<void(cairo_t*, bool)>& draw,
-              int rowTop = 0, int rowBottom = INT_MAX) {
+              int rowTop = 0, int rowBottom = INT_MAX, bool pixelsHeld = false) {
   if (box.Empty()) return true;
   const bool maskMode = solid && target.format == KyPixelFormat::Bgr24;
   // Rows written, and rows drawn (the written ones with their guards).
@@ -195,8 +198,8 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
   int scratchStride = 0;
   // The target's pixels are touched only under its mutex; the coverage of
   // mask mode is drawn outside it, into memory of our own.
-  std::unique_lock<std::mutex> pixelLock(target.mutex, std::defer_lock);
-  if (!maskMode) pixelLock.lock();
+  std::unique_lock<KyPixelMutex> pixelLock(target.mutex, std::defer_lock);
+  if (!maskMode && !pixelsHeld) pixelLock.lock();
   if (maskMode) {
     if (!cache.pMaskSurface || bw > cache.nMaskWidth || bh > cache.nMaskHeight) {
       if (cache.pMaskContext) cairo_destroy(cache.pMaskContext);
@@ -275,7 +278,7 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
   }
   cairo_surface_flush(surface);
   if (maskMode) {
-    if (ok) pixelLock.lock();
+    if (ok && !pixelsHeld) pixelLock.lock();
     for (int y = clipY0; y < clipY1; ++y) {
       std::uint8_t* coverage = cache.vecMask.data() + static_cast<size_t>(y - box.y0) * scratchStride;
       if (ok && y >= writeY0 && y < writeY1)
@@ -670,27 +673,39 @@ struct KyBandOp {
 // with the scratch of its own thread.
 class KyBandRun : public KyBandWorkers::Run {
  public:
-  KyBandRun(std::shared_ptr<KyPixelBuffer> target, const bool* abort,
+  KyBandRun(std::shared_ptr<KyPixelBuffer> target, int bands, const bool* abort,
             std::vector<std::unique_ptr<KyGraphicsCache>>* caches)
-      : pTarget_(std::move(target)), pAbort_(abort), pCaches_(caches) {
+      : pTarget_(std::move(target)), pAbort_(abort), pCaches_(caches), vecBandOps_(static_cast<size_t>(bands)) {
     vecOps_.reserve(kOpsPerRun);
   }
 
   const std::shared_ptr<KyPixelBuffer>& GetTarget() const { return pTarget_; }
-  std::vector<KyBandOp>& Ops() { return vecOps_; }
+  std::size_t GetCount() const { return vecOps_.size(); }
 
-  void Draw(int top, int bottom, int worker) override {
+  // Files op under every band its box reaches.
+  void Add(KyBandOp&& op) {
+    const int bands = static_cast<int>(vecBandOps_.size()), height = pTarget_->height;
+    const int b0 = KyBandWorkers::BandOf(height, bands, op.box.y0);
+    const int b1 = KyBandWorkers::BandOf(height, bands, op.box.y1 - 1);
+    const auto index = static_cast<std::uint32_t>(vecOps_.size());
+    vecOps_.push_back(std::move(op));
+    for (int b = b0; b <= b1; ++b) vecBandOps_[static_cast<size_t>(b)].push_back(index);
+  }
+
+  void Draw(int band, int top, int bottom, int worker) override {
     KyGraphicsCache& cache = *(*pCaches_)[static_cast<size_t>(worker)];
-    for (const KyBandOp& op : vecOps_) {
+    // Shared with the other bands' workers (each writes its own rows), for
+    // the whole run: one lock per run rather than per call.
+    std::shared_lock<KyPixelMutex> pixelLock(pTarget_->mutex);
+    for (const std::uint32_t index : vecBandOps_[static_cast<size_t>(band)]) {
+      const KyBandOp& op = vecOps_[index];
       if (IsRaised(pAbort_)) return;  // what was drawn so far stays
       if (op.draw) {
-        RunCairo(*pTarget_, pTarget_, op.box, cache, &op.colour, op.draw, top, bottom);
+        RunCairo(*pTarget_, pTarget_, op.box, cache, &op.colour, op.draw, top, bottom, true);
         continue;
       }
       const KyStamp& stamp = *op.stamp;
       const int y0 = std::max(op.box.y0, top), y1 = std::min(op.box.y1, bottom);
-      if (y0 >= y1) continue;
-      std::lock_guard<std::mutex> pixelLock(pTarget_->mutex);
       for (int r = y0; r < y1; ++r)
         BlendCoverage(pTarget_->Row(r) + op.box.x0 * 3,
                       stamp.coverage.data() + static_cast<size_t>(r - op.nStampY) * stamp.nWidth +
@@ -704,6 +719,7 @@ class KyBandRun : public KyBandWorkers::Run {
   const bool* pAbort_;                                     // the caller's abort flag, or null
   std::vector<std::unique_ptr<KyGraphicsCache>>* pCaches_;  // one per worker, the graphics' own
   std::vector<KyBandOp> vecOps_;
+  std::vector<std::vector<std::uint32_t>> vecBandOps_;  // per band: the ops reaching it, in order
 };
 
 // A graphics' spreading over band workers.
@@ -773,7 +789,7 @@ bool Graphics::Spreads(const KyPixelBuffer& target) const {
 void Graphics::HandOverBands() {
   std::shared_ptr<KyBandRun> run = std::move(pBands_->pRun);
   pBands_->pRun.reset();
-  if (!run || run->Ops().empty()) return;
+  if (!run || run->GetCount() == 0) return;
   const int height = run->GetTarget()->height;
   pBands_->pWorkers->Queue(std::move(run), height);
   pBands_->bQueued = true;
@@ -781,9 +797,11 @@ void Graphics::HandOverBands() {
 
 void Graphics::QueueBandOp(const std::shared_ptr<KyPixelBuffer>& target, KyBandOp&& op) {
   if (pBands_->pRun && pBands_->pRun->GetTarget() != target) HandOverBands();
-  if (!pBands_->pRun) pBands_->pRun = std::make_shared<KyBandRun>(target, pBands_->pAbort, &pBands_->caches);
-  pBands_->pRun->Ops().push_back(std::move(op));
-  if (pBands_->pRun->Ops().size() >= kOpsPerRun) HandOverBands();
+  if (!pBands_->pRun)
+    pBands_->pRun = std::make_shared<KyBandRun>(target, pBands_->pWorkers->GetBandCount(), pBands_->pAbort,
+                                                &pBands_->caches);
+  pBands_->pRun->Add(std::move(op));
+  if (pBands_->pRun->GetCount() >= kOpsPerRun) HandOverBands();
 }
 
 void Graphics::WaitForBands() {
@@ -861,7 +879,7 @@ Status Graphics::Clear(const Color& color) {
   if (!target) return SetStatus(InvalidParameter);
   const std::uint32_t v = target->HasAlpha() ? KyPremultiply(color.GetValue()) : (color.GetValue() | 0xFF000000u);
   std::vector<std::uint32_t> row(static_cast<size_t>(target->width), v);
-  std::lock_guard<std::mutex> pixelLock(target->mutex);
+  std::lock_guard<KyPixelMutex> pixelLock(target->mutex);
   for (int y = 0; y < target->height; ++y) target->WritePremultiplied(0, y, target->width, row.data());
   return Ok;
 }
@@ -1075,18 +1093,17 @@ bool Graphics::DrawEllipseStamp(const Pen* pen, const Brush* brush, REAL x, REAL
   if (found == pCache_->stamps.end()) {
     // Drawn in opaque black on white through the ordinary path: the blue
     // channel left is 255 minus the coverage, exactly.
-    KyStamp stamp;
     const double reach = key.bStroke ? key.fPenWidth * std::max(1.0f, key.fMiter) + 4 : 3;
-    stamp.nOrigin = static_cast<int>(std::ceil(reach)) + 1;
-    stamp.nWidth = static_cast<int>(std::ceil(width)) + 2 * stamp.nOrigin + 2;
-    stamp.nHeight = static_cast<int>(std::ceil(height)) + 2 * stamp.nOrigin + 2;
-    auto canvas = KyPixelBuffer::Allocate(KyPixelFormat::Bgr24, stamp.nWidth, stamp.nHeight, false);
+    const int origin = static_cast<int>(std::ceil(reach)) + 1;
+    const int canvasWidth = static_cast<int>(std::ceil(width)) + 2 * origin + 2;
+    const int canvasHeight = static_cast<int>(std::ceil(height)) + 2 * origin + 2;
+    auto canvas = KyPixelBuffer::Allocate(KyPixelFormat::Bgr24, canvasWidth, canvasHeight, false);
     if (!canvas) return false;
-    for (int r = 0; r < stamp.nHeight; ++r) std::memset(canvas->Row(r), 0xFF, static_cast<size_t>(stamp.nWidth) * 3);
+    for (int r = 0; r < canvasHeight; ++r) std::memset(canvas->Row(r), 0xFF, static_cast<size_t>(canvasWidth) * 3);
     Graphics g(canvas);
     g.SetSmoothingMode(nSmoothing_);
     g.SetPixelOffsetMode(nPixelOffset_);
-    const REAL sx = static_cast<REAL>(stamp.nOrigin + key.dFracX), sy = static_cast<REAL>(stamp.nOrigin + key.dFracY);
+    const REAL sx = static_cast<REAL>(origin + key.dFracX), sy = static_cast<REAL>(origin + key.dFracY);
     Status drawn;
     if (pen) {
       std::unique_ptr<Pen> black(pen->Clone());
@@ -1098,21 +1115,37 @@ bool Graphics::DrawEllipseStamp(const Pen* pen, const Brush* brush, REAL x, REAL
       drawn = g.FillEllipse(&black, sx, sy, width, height);
     }
     if (drawn != Ok) return false;
-    stamp.coverage.resize(static_cast<size_t>(stamp.nWidth) * stamp.nHeight);
-    for (int r = 0; r < stamp.nHeight; ++r) {
+    // The inked box: the canvas is wide enough for any miter, most of it
+    // stays empty, and every blend would walk it.
+    int left = canvasWidth, top = canvasHeight, right = -1, bottom = -1;
+    for (int r = 0; r < canvasHeight; ++r) {
       const std::uint8_t* row = canvas->Row(r);
-      for (int c = 0; c < stamp.nWidth; ++c) {
-        const std::uint8_t cover = static_cast<std::uint8_t>(255 - row[c * 3]);
+      for (int c = 0; c < canvasWidth; ++c) {
+        if (row[c * 3] == 255) continue;
         // Ink on the canvas's edge means the shape did not fit: no stamp.
-        if (cover && (r == 0 || c == 0 || r == stamp.nHeight - 1 || c == stamp.nWidth - 1)) return false;
-        stamp.coverage[static_cast<size_t>(r) * stamp.nWidth + c] = cover;
+        if (r == 0 || c == 0 || r == canvasHeight - 1 || c == canvasWidth - 1) return false;
+        left = std::min(left, c), right = std::max(right, c);
+        top = std::min(top, r), bottom = std::max(bottom, r);
+      }
+    }
+    KyStamp stamp;
+    if (right >= left) {
+      stamp.nOriginX = origin - left;
+      stamp.nOriginY = origin - top;
+      stamp.nWidth = right - left + 1;
+      stamp.nHeight = bottom - top + 1;
+      stamp.coverage.resize(static_cast<size_t>(stamp.nWidth) * stamp.nHeight);
+      for (int r = 0; r < stamp.nHeight; ++r) {
+        const std::uint8_t* row = canvas->Row(top + r) + left * 3;
+        for (int c = 0; c < stamp.nWidth; ++c)
+          stamp.coverage[static_cast<size_t>(r) * stamp.nWidth + c] = static_cast<std::uint8_t>(255 - row[c * 3]);
       }
     }
     if (pCache_->stamps.size() >= kStampsKept) pCache_->stamps.clear();
     found = pCache_->stamps.emplace(key, std::make_shared<const KyStamp>(std::move(stamp))).first;
   }
   const KyStamp& stamp = *found->second;
-  const long long x0 = static_cast<long long>(ix) - stamp.nOrigin, y0 = static_cast<long long>(iy) - stamp.nOrigin;
+  const long long x0 = static_cast<long long>(ix) - stamp.nOriginX, y0 = static_cast<long long>(iy) - stamp.nOriginY;
   const long long cx0 = std::max(0LL, x0), cy0 = std::max(0LL, y0);
   const long long cx1 = std::min<long long>(target->width, x0 + stamp.nWidth);
   const long long cy1 = std::min<long long>(target->height, y0 + stamp.nHeight);
@@ -1123,7 +1156,7 @@ bool Graphics::DrawEllipseStamp(const Pen* pen, const Brush* brush, REAL x, REAL
     return true;
   }
   WaitForBands();
-  std::lock_guard<std::mutex> pixelLock(target->mutex);
+  std::lock_guard<KyPixelMutex> pixelLock(target->mutex);
   for (long long r = cy0; r < cy1; ++r)
     BlendCoverage(target->Row(static_cast<int>(r)) + cx0 * 3,
                   stamp.coverage.data() + static_cast<size_t>(r - y0) * stamp.nWidth + (cx0 - x0),
@@ -1245,7 +1278,7 @@ bool FillWholePixels(const std::shared_ptr<KyPixelBuffer>& target, const double*
   const ARGB colour = static_cast<const SolidBrush*>(brush)->GetArgb();
   if (cache.vecFullCoverage.size() < static_cast<size_t>(right - left))
     cache.vecFullCoverage.assign(static_cast<size_t>(right - left), 255);
-  std::lock_guard<std::mutex> lock(target->mutex);
+  std::lock_guard<KyPixelMutex> lock(target->mutex);
   for (int row = top; row < bottom; ++row)
     BlendCoverage(target->Row(row) + left * 3, cache.vecFullCoverage.data(), right - left, colour);
   return true;
@@ -1281,7 +1314,7 @@ bool FillHalfPixelBox(const std::shared_ptr<KyPixelBuffer>& target, const double
   for (size_t i = 0; i < n; ++i) columns[i] = along(x0, x1, left + static_cast<int>(i));
   std::vector<std::uint8_t> coverage(n);
   int rowCoverage = -1;
-  std::lock_guard<std::mutex> lock(target->mutex);
+  std::lock_guard<KyPixelMutex> lock(target->mutex);
   for (int row = top; row < bottom; ++row) {
     const int cy = along(y0, y1, row);
     if (cy != rowCoverage) {

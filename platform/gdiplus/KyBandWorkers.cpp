@@ -101,10 +101,10 @@ void KyBandWorkers::WorkerLoop(int worker) {
     const bool wake = available > 1 && nSleeping_ > 0;
     lock.unlock();
     if (wake) cvWork_.notify_one();
-    const int top = static_cast<int>(static_cast<long long>(queued.nHeight) * pick / nBands_);
-    const int bottom = static_cast<int>(static_cast<long long>(queued.nHeight) * (pick + 1) / nBands_);
+    const int top = BandTop(queued.nHeight, nBands_, pick);
+    const int bottom = BandTop(queued.nHeight, nBands_, pick + 1);
     try {
-      if (bottom > top) queued.run->Draw(top, bottom, worker);
+      if (bottom > top) queued.run->Draw(pick, top, bottom, worker);
     } catch (...) {
       // What the run could not draw stays undrawn; the worker lives on.
     }

@@ -21,15 +21,27 @@ namespace Gdiplus {
 
 class KyBandWorkers {
  public:
-  // A run of queued work. Draw is called once per band, from any worker, and
-  // for different bands at the same time: it writes only rows [top, bottom)
-  // of its target. worker (0 .. thread count - 1) names the calling thread,
-  // for scratch memory of its own.
+  // A run of queued work. Draw is called once per band (0 .. band count - 1),
+  // from any worker, and for different bands at the same time: it writes
+  // only rows [top, bottom) of its target (see BandTop). worker (0 .. thread
+  // count - 1) names the calling thread, for scratch memory of its own.
   class Run {
    public:
     virtual ~Run() = default;
-    virtual void Draw(int top, int bottom, int worker) = 0;
+    virtual void Draw(int band, int top, int bottom, int worker) = 0;
   };
+
+  // The first row of band of bands over height rows (band == bands: height).
+  static int BandTop(int height, int bands, int band) {
+    return static_cast<int>(static_cast<long long>(height) * band / bands);
+  }
+  // The band holding row y (0 <= y < height).
+  static int BandOf(int height, int bands, int y) {
+    int b = static_cast<int>(static_cast<long long>(y) * bands / height);
+    while (b + 1 < bands && BandTop(height, bands, b + 1) <= y) ++b;
+    while (b > 0 && BandTop(height, bands, b) > y) --b;
+    return b;
+  }
 
   // threads >= 1 workers; bands the number of bands each run is cut into
   // (at least threads).

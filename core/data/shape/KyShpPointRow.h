@@ -20,6 +20,9 @@
 
 class KyShpPointRow final : public KyShapeRow {
  public:
+  // Holds nothing that needs freeing (see KyObjectSet::Emplace).
+  static constexpr bool kNothingToDestroy = true;
+
   // The file's points of the records editing changed, by id. Locked: a
   // record may be unloaded on the rendering thread.
   class Originals {
