@@ -693,11 +693,13 @@ class KyBandRun : public KyBandWorkers::Run {
   }
 
   void Draw(int band, int top, int bottom, int worker) override {
+    const std::vector<std::uint32_t>& ops = vecBandOps_[static_cast<size_t>(band)];
+    if (ops.empty()) return;
     KyGraphicsCache& cache = *(*pCaches_)[static_cast<size_t>(worker)];
     // Shared with the other bands' workers (each writes its own rows), for
     // the whole run: one lock per run rather than per call.
     std::shared_lock<KyPixelMutex> pixelLock(pTarget_->mutex);
-    for (const std::uint32_t index : vecBandOps_[static_cast<size_t>(band)]) {
+    for (const std::uint32_t index : ops) {
       const KyBandOp& op = vecOps_[index];
       if (IsRaised(pAbort_)) return;  // what was drawn so far stays
       if (op.draw) {
