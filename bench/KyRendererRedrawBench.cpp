@@ -16,6 +16,8 @@
 #include <shapefil.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -178,6 +180,22 @@ class Map {
     renderer_.SetMapExtent(c - halfW, c + halfH, c + halfW, c - halfH);
   }
 
+  // Starts a redraw, lets it run for delayMs, then aborts it: the seconds
+  // from raising the abort flag to the rendering thread resting; negative
+  // when the redraw had completed before the abort.
+  double AbortAfter(int delayMs) {
+    g_Renderer = &renderer_;
+    const int target = g_Completions + 1;
+    renderer_.Redraw();
+    KyPumpMessagesUntil([&] { return g_Completions >= target; }, delayMs);
+    if (g_Completions >= target) return -1;
+    const auto start = std::chrono::steady_clock::now();
+    renderer_.WaitForIdle(true);
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+    KyPumpMessagesUntil([&] { return g_Completions >= target; }, 120000);
+    return taken.count();
+  }
+
   // Redraw, wait for the completion, present.
   bool DrawOnce() {
     g_Renderer = &renderer_;
@@ -266,6 +284,29 @@ void Redraw(benchmark::State& state, int data) {
   state.counters["painted_share"] = painted;
 }
 
+// The abort of the largest redraw (all three at full width), raised the
+// argument's milliseconds after it started: the time until the rendering
+// thread rests.
+void BM_AbortAllThree(benchmark::State& state) {
+  Map& map = MapOf(kAll);
+  if (!map.Ok()) {
+    state.SkipWithError("the shapefiles did not open");
+    return;
+  }
+  map.SetZoom(1);
+  double worst = 0;
+  for (auto _ : state) {
+    const double taken = map.AbortAfter(static_cast<int>(state.range(0)));
+    if (taken < 0) {
+      state.SkipWithError("the redraw completed before the abort");
+      return;
+    }
+    worst = std::max(worst, taken);
+    state.SetIterationTime(taken);
+  }
+  state.counters["worst_ms"] = worst * 1000;
+}
+
 void BM_RedrawPolygonsWithHoles(benchmark::State& s) { Redraw(s, kPolygons); }
 void BM_RedrawPolylines(benchmark::State& s) { Redraw(s, kPolylines); }
 void BM_RedrawPoints(benchmark::State& s) { Redraw(s, kPoints); }
@@ -278,3 +319,5 @@ BENCHMARK(BM_RedrawPolygonsWithHoles)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::
 BENCHMARK(BM_RedrawPolylines)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawPoints)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawAllThree)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument: milliseconds from the redraw's start to the abort.
+BENCHMARK(BM_AbortAllThree)->Arg(50)->Arg(300)->Arg(700)->Unit(benchmark::kMillisecond)->UseManualTime();

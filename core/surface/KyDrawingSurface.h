@@ -27,6 +27,10 @@ class KyDrawingSurface {
   void AttachDc(HDC hdc);
   void AttachGraphics(Gdiplus::Graphics* graphics);
   Gdiplus::Graphics* GetGraphics() const { return pGraphics_; }
+  // Threads a large layer's drawing may be spread over (see KyBandSpread);
+  // not owned, null for none. Kept across AttachDc.
+  void SetBandWorkers(Gdiplus::KyBandWorkers* workers) { pBandWorkers_ = workers; }
+  Gdiplus::KyBandWorkers* GetBandWorkers() const { return pBandWorkers_; }
   // The device context drawing into the graphics' target, null without
   // graphics. It needs no release: it draws into the same pixels.
   HDC GetHdc() const;
@@ -88,6 +92,7 @@ class KyDrawingSurface {
 
   ULONG_PTR nGdiplusToken_ = 0;
   Gdiplus::Graphics* pGraphics_ = nullptr;  // owned; null until attached
+  Gdiplus::KyBandWorkers* pBandWorkers_ = nullptr;  // not owned; null for none
   Gdiplus::FontFamily* pFontFamily_ = nullptr;
   Gdiplus::Font* pFont_ = nullptr;
   Gdiplus::Pen* pPen_ = nullptr;

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+
 #include "core/types/KyFloatBox.h"
 #include "core/types/KyMapItem.h"
 #include "core/types/KyRecordBlocks.h"
@@ -59,7 +60,11 @@ class KyObjectSet {
   // Same, for callers holding a unique_ptr: on refusal the item is destroyed.
   bool Add(std::unique_ptr<KyMapItem> item, bool widen);
   // Makes a T from args in the set's blocks and files it as Add does; null,
-  // nothing filed, when its id is present or memory runs out.
+  // nothing filed, when its id is present or memory runs out. A kind whose
+  // destructor does nothing says so with a member
+  //   static constexpr bool kNothingToDestroy = true;
+  // and the set then skips its members when it is cleared or goes (a layer
+  // of half a million records would walk them all only to return).
   template <class T, class... Args>
   T* Emplace(bool widen, Args&&... args);
   // Room for count members in all, so that filing them does not grow the
@@ -80,53 +85,45 @@ class KyObjectSet {
   KyMapItem* Next(Iterator& it) const {
     const std::size_t n = items_.size();
     while (it < n) {
-      KyMapItem* item = items_[it++].Get();
+      KyMapItem* item = Get(items_[it++]);
       if (!item->IsDeleted()) return item;
     }
     return nullptr;
   }
 
  private:
-  // A member: deleted when it goes, or destroyed in place when it lives in
-  // the set's blocks (the lowest bit set).
-  class Slot {
-   public:
-    Slot(KyMapItem* item, bool carved) : bits_(reinterpret_cast<std::uintptr_t>(item) | (carved ? 1 : 0)) {}
-    Slot(Slot&& other) noexcept : bits_(std::exchange(other.bits_, 0)) {}
-    Slot& operator=(Slot&& other) noexcept {
-      if (this != &other) {
-        Destroy();
-        bits_ = std::exchange(other.bits_, 0);
-      }
-      return *this;
-    }
-    ~Slot() { Destroy(); }
-    KyMapItem* Get() const { return reinterpret_cast<KyMapItem*>(bits_ & ~std::uintptr_t{1}); }
-
-   private:
-    void Destroy();
-    std::uintptr_t bits_;
-  };
-
+  // A member is filed as 32 bits rather than a pointer: a layer's set holds
+  // one per feature. Odd: (reference << 1) | 1 of a member made in the
+  // set's blocks, destroyed in place. Even: (index << 1) into owned_ of a
+  // member taken by Add, deleted when it goes.
+  KyMapItem* Get(std::uint32_t slot) const {
+    return (slot & 1) != 0 ? static_cast<KyMapItem*>(blocks_.At(slot >> 1)) : owned_[slot >> 1];
+  }
+  void Destroy(std::uint32_t slot);
   // The position of the first member whose id is not below id.
   std::size_t LowerBound(std::uint32_t id) const;
-  // Files item, carved or not, unless its id is present.
-  bool File(KyMapItem* item, bool carved, bool widen);
+  // Files item under slot unless its id is present.
+  bool File(KyMapItem* item, std::uint32_t slot, bool widen);
 
   KyFloatBox box_;
   std::uint32_t nContentKind_;
-  KyRecordBlocks blocks_;     // carved members live here: declared before them, gone after them
-  std::vector<Slot> items_;   // ascending ids, no two alike
+  KyRecordBlocks blocks_;                // members made by Emplace live here
+  bool bCarvedNeedDestroy_ = false;      // some member made by Emplace has a destructor to run
+  std::vector<KyMapItem*> owned_;        // members taken by Add; null where one was removed
+  std::vector<std::uint32_t> freeOwned_;  // indexes of the nulls in owned_
+  std::vector<std::uint32_t> items_;     // ascending ids, no two alike
 };
 
 template <class T, class... Args>
 T* KyObjectSet::Emplace(bool widen, Args&&... args) {
   static_assert(alignof(T) <= 16 && sizeof(T) <= KyRecordBlocks::kMaxRecordBytes);
-  void* at = blocks_.Allocate(sizeof(T));
+  std::uint32_t ref = 0;
+  void* at = blocks_.Allocate(sizeof(T), &ref);
   if (!at) return nullptr;
   T* item = ::new (at) T(std::forward<Args>(args)...);
+  if constexpr (!requires { requires T::kNothingToDestroy; }) bCarvedNeedDestroy_ = true;
   try {
-    if (File(item, true, widen)) return item;
+    if (File(item, ref << 1 | 1, widen)) return item;
   } catch (const std::bad_alloc&) {
   }
   item->~T();

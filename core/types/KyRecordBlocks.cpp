@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <mutex>
+#include <type_traits>
 
 namespace {
 
@@ -11,28 +12,34 @@ namespace {
 // a source that refills its set, reuses them. At most this many are kept.
 constexpr std::size_t kKeptBlocks = 128;  // 32 MiB
 
+// Plain storage, trivially destructible, so that a set held by another
+// static object can still give its blocks back after the kept ones were
+// unmapped at exit (or when the module is unloaded).
 struct KeptBlocks {
   std::mutex mutex;
-  std::vector<void*> blocks;
+  void* blocks[kKeptBlocks];
+  std::size_t count;
+  bool closed;  // at exit: blocks given back from then on are unmapped at once
 };
+static_assert(std::is_trivially_destructible_v<KeptBlocks>);
+constinit KeptBlocks g_Kept{};
 
-// Never destroyed: sets held by other static objects may go after it would.
-KeptBlocks& Kept() {
-  static KeptBlocks* kept = new KeptBlocks;
-  return *kept;
-}
+// Unmaps the kept blocks when the program ends or the module is unloaded:
+// they are not heap memory, nothing else would give them back.
+struct KeptBlocksCloser {
+  ~KeptBlocksCloser() {
+    std::lock_guard<std::mutex> lock(g_Kept.mutex);
+    for (std::size_t i = 0; i < g_Kept.count; ++i) ::munmap(g_Kept.blocks[i], KyRecordBlocks::kBlockBytes);
+    g_Kept.count = 0;
+    g_Kept.closed = true;
+  }
+} g_KeptCloser;
 
-// A block aligned to its size: twice its size mapped, the ends cut off. The
-// pages are the system's; nothing is touched before a record is carved there.
+// A block aligned to its size: twice its size mapped, the ends cut off.
 void* MapAlignedBlock() {
   {
-    KeptBlocks& kept = Kept();
-    std::lock_guard<std::mutex> lock(kept.mutex);
-    if (!kept.blocks.empty()) {
-      void* block = kept.blocks.back();
-      kept.blocks.pop_back();
-      return block;
-    }
+    std::lock_guard<std::mutex> lock(g_Kept.mutex);
+    if (g_Kept.count > 0) return g_Kept.blocks[--g_Kept.count];
   }
   constexpr std::size_t size = KyRecordBlocks::kBlockBytes;
   void* raw = ::mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -42,19 +49,20 @@ void* MapAlignedBlock() {
   if (aligned > start) ::munmap(raw, aligned - start);
   if (const std::uintptr_t tail = start + 2 * size - (aligned + size); tail > 0)
     ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+#ifdef MADV_POPULATE_WRITE
+  // One call for the block's pages rather than a fault for each: records
+  // are carved one after the other until the block is full.
+  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_POPULATE_WRITE);
+#endif
   return reinterpret_cast<void*>(aligned);
 }
 
 void UnmapBlock(void* block) {
   {
-    KeptBlocks& kept = Kept();
-    std::lock_guard<std::mutex> lock(kept.mutex);
-    if (kept.blocks.size() < kKeptBlocks) {
-      try {
-        kept.blocks.push_back(block);
-        return;
-      } catch (...) {
-      }
+    std::lock_guard<std::mutex> lock(g_Kept.mutex);
+    if (!g_Kept.closed && g_Kept.count < kKeptBlocks) {
+      g_Kept.blocks[g_Kept.count++] = block;
+      return;
     }
   }
   ::munmap(block, KyRecordBlocks::kBlockBytes);
@@ -64,10 +72,11 @@ std::size_t AlignUp(std::size_t n) { return (n + 15) & ~std::size_t{15}; }
 
 }  // namespace
 
-void* KyRecordBlocks::Allocate(std::size_t bytes) {
+void* KyRecordBlocks::Allocate(std::size_t bytes, std::uint32_t* ref) {
   if (bytes > kMaxRecordBytes) return nullptr;
   const std::size_t need = AlignUp(bytes == 0 ? 1 : bytes);
   if (need > nLeft_) {
+    if (blocks_.size() >= kMaxBlocks) return nullptr;
     void* block = MapAlignedBlock();
     if (!block) return nullptr;
     try {
@@ -83,6 +92,11 @@ void* KyRecordBlocks::Allocate(std::size_t bytes) {
   void* at = pNext_;
   pNext_ += need;
   nLeft_ -= need;
+  if (ref) {
+    const auto offset = static_cast<std::uint32_t>((static_cast<unsigned char*>(at) -
+                                                    reinterpret_cast<unsigned char*>(blocks_.back())) / 16);
+    *ref = static_cast<std::uint32_t>(blocks_.size() - 1) << kOffsetBits | offset;
+  }
   return at;
 }
 

@@ -25,8 +25,13 @@ class KyRecordBlocks {
   KyRecordBlocks& operator=(const KyRecordBlocks&) = delete;
 
   // bytes of memory aligned to 16, in the current block or a new one; null
-  // when bytes exceeds kMaxRecordBytes or memory runs out.
-  void* Allocate(std::size_t bytes);
+  // when bytes exceeds kMaxRecordBytes or memory runs out. ref, when given,
+  // receives a 31-bit reference to the memory (see At).
+  void* Allocate(std::size_t bytes, std::uint32_t* ref = nullptr);
+  // The memory that Allocate gave ref for.
+  void* At(std::uint32_t ref) const {
+    return reinterpret_cast<unsigned char*>(blocks_[ref >> kOffsetBits]) + std::size_t{ref & kOffsetMask} * 16;
+  }
   // Returns every block to the system; what was carved from them must have
   // been destroyed. The context stays for blocks made later.
   void Free();
@@ -46,6 +51,11 @@ class KyRecordBlocks {
   struct alignas(16) Head {
     void* context;
   };
+  // A reference: the block's number, then the offset in 16-byte steps.
+  static constexpr unsigned kOffsetBits = 14;
+  static constexpr std::uint32_t kOffsetMask = (std::uint32_t{1} << kOffsetBits) - 1;
+  static constexpr std::size_t kMaxBlocks = std::size_t{1} << (31 - kOffsetBits);
+  static_assert(kBlockBytes / 16 == std::size_t{1} << kOffsetBits);
 
   std::vector<Head*> blocks_;
   unsigned char* pNext_ = nullptr;  // the unused rest of the newest block

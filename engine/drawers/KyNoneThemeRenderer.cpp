@@ -1,6 +1,7 @@
 #include "engine/drawers/KyNoneThemeRenderer.h"
 
 #include "core/view/KyViewTransform.h"
+#include "engine/drawers/KyBandSpread.h"
 #include "engine/drawers/KyGeometryPainter.h"
 #include "engine/symbols/KySymbolSet.h"
 #include "engine/themes/KyMapTheme.h"
@@ -25,10 +26,13 @@ void KyNoneThemeRenderer::Draw(KyShapeMapLayer* layer, KyDrawingSurface* surface
   def->Apply(surface);  // point, line, fill: once for the whole layer
   painter->SetSymbolSet(def);
 
-  WalkFeatures(set, viewBox, abort, [&](KyShapeRow* feature) {
-    if (!feature->LoadGeometry()) return;
-    painter->Draw(feature, surface, view, pointBuffer, abort);
-    feature->UnloadGeometry();
-  });
+  {
+    const KyBandSpread spread(surface, set->GetCount(), set->GetContentKind(), abort);
+    WalkFeatures(set, viewBox, abort, [&](KyShapeRow* feature) {
+      if (!feature->LoadGeometry()) return;
+      painter->Draw(feature, surface, view, pointBuffer, abort);
+      feature->UnloadGeometry();
+    });
+  }
   ReleasePainters();
 }

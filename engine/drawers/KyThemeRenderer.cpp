@@ -4,6 +4,7 @@
 #include "core/data/KyShapeMapAccess.h"
 #include "core/types/KyAttributeRowStore.h"
 #include "core/view/KyViewTransform.h"
+#include "engine/drawers/KyBandSpread.h"
 #include "engine/drawers/KyPointPainter.h"
 #include "engine/drawers/KyPolygonPainter.h"
 #include "engine/drawers/KyPolylinePainter.h"
@@ -66,6 +67,7 @@ void KyThemeRenderer::DrawClassified(KyShapeMapLayer* layer, KyDrawingSurface* s
   if (field < 0 || !store || !painter || !theme) return;
   KySymbolSet* def = DefaultSet(layer);
 
+  const KyBandSpread spread(surface, set->GetCount(), set->GetContentKind(), abort);
   WalkFeatures(set, viewBox, abort, [&](KyShapeRow* feature) {
     const std::uint32_t id = feature->GetId();
     if (!table->LoadRow(id)) return;  // a feature without its row is not drawn

@@ -37,6 +37,7 @@
 #include "engine/render/KyProgressiveFlush.h"
 #include "engine/render/KyRedrawRequest.h"
 #include "engine/render/ScaleBarControl.h"
+#include "platform/gdiplus/KyBandWorkers.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/window/WinUser.h"
 
@@ -70,8 +71,9 @@ RendererControl::~RendererControl() {
   delete pScaleBar_;
   delete pView_;
   delete pLabelControl_;
-  delete pMapSurface_;
+  delete pMapSurface_;  // waits for its band workers
   delete pScreenSurface_;
+  delete pBandWorkers_;
   if (pMapBitmap_) pMapBitmap_->Release();
   if (pScreenBitmap_) pScreenBitmap_->Release();
   delete pMapBitmap_;
@@ -97,6 +99,11 @@ void RendererControl::Init(HWND hWnd, LayerControl* layers, ResourceControl* res
   pMapBitmap_ = new KyMemoryBitmap(24);
   pScreenBitmap_ = new KyMemoryBitmap(24);
   pMapSurface_ = new KyDrawingSurface(false);
+  // Large layers are drawn over the machine's cores, in bands of the map image.
+  if (const int threads = Gdiplus::KyBandWorkers::ThreadsForThisMachine(); threads > 1) {
+    pBandWorkers_ = new Gdiplus::KyBandWorkers(threads, 2 * threads);
+    pMapSurface_->SetBandWorkers(pBandWorkers_);
+  }
   pScreenSurface_ = new KyDrawingSurface(false);
   pExtrusionQueue_ = new KyExtrusionDrawQueue();
   pLayerDrawerSet_ = new KyLayerDrawerSet(pPointBuffer_, pExtrusionQueue_);
@@ -244,7 +251,14 @@ void RendererControl::AddRequest(KyRequest* request) {
   SetAbort(false);
   std::lock_guard<KyCriticalSection> lock(csQueue_);
   lstRequests_.push_back(request);
+  // Not idle from now on, though the thread has not woken yet: a wait for
+  // idle right after this must wait for the request too. Without a thread
+  // the request only waits for a later start, and waits still end at once.
+  if (hThread_) ResetEvent(hIdleEvent_);
   SetEvent(hRequestEvent_);
+  // Not idle from here on, before the thread wakes: a wait that follows
+  // (WaitForAllDrawing, a save) waits for this request too.
+  ResetEvent(hIdleEvent_);
 }
 
 void RendererControl::WaitForIdle(bool abort) {

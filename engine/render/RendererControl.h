@@ -48,6 +48,9 @@ class KyViewTransform;
 class LayerControl;
 class ResourceControl;
 class ScaleBarControl;
+namespace Gdiplus {
+class KyBandWorkers;
+}
 
 class RendererControl : public KyRendererGate, public KyConnectionRenderer {
  public:
@@ -226,6 +229,7 @@ class RendererControl : public KyRendererGate, public KyConnectionRenderer {
   KyMemoryBitmap* pMapBitmap_ = nullptr;             // owned, 24 bits: layers, 3D pass, labels
   KyMemoryBitmap* pScreenBitmap_ = nullptr;          // owned, 24 bits: what reaches the window
   KyDrawingSurface* pMapSurface_ = nullptr;          // owned, on the map image's DC
+  Gdiplus::KyBandWorkers* pBandWorkers_ = nullptr;   // owned; the map surface's, null on one core
   KyDrawingSurface* pScreenSurface_ = nullptr;       // owned, on the screen image's DC
   std::atomic<COLORREF> clrBackground_{0xFFFFFF};
   std::atomic<COLORREF> clrOutline_{0};

@@ -7,7 +7,8 @@
 // Threading: one thread may draw into a buffer while another copies out of
 // it (the renderer's map image is presented while it is drawn). Every
 // drawing call and every blit holds the buffer's mutex while it touches the
-// pixels, so a copy shows the picture as far as drawn, never a torn pixel.
+// pixels (band workers share it, each in its own rows), so a copy shows the
+// picture as far as drawn, never a torn pixel.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/gdi/KyPixelMutex.h"
 #include "platform/gdi/WinGdi.h"
 
 enum class KyPixelFormat {
@@ -38,7 +40,7 @@ struct KyPixelBuffer {
   std::ptrdiff_t stride = 0;     // bytes from a row to the one below it
   std::vector<RGBQUAD> palette;  // indexed formats
   void* owned = nullptr;         // freed with the buffer; null for wrapped memory
-  mutable std::mutex mutex;      // held while a drawing call or a blit touches the pixels
+  mutable KyPixelMutex mutex;    // held while a drawing call or a blit touches the pixels (see KyPixelMutex)
 
   KyPixelBuffer() = default;
   ~KyPixelBuffer();

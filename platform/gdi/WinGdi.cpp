@@ -91,7 +91,7 @@ bool ClippedCopy(const KyPixelBuffer& src, int sx, int sy, KyPixelBuffer& dst, i
   if (right <= left || bottom <= top) return true;
   // Both buffers stay still while copying: the source may be drawn and the
   // target presented by other threads.
-  std::unique_lock<std::mutex> srcLock(src.mutex, std::defer_lock), dstLock(dst.mutex, std::defer_lock);
+  std::unique_lock<KyPixelMutex> srcLock(src.mutex, std::defer_lock), dstLock(dst.mutex, std::defer_lock);
   if (&src == &dst)
     srcLock.lock();
   else
@@ -402,7 +402,7 @@ BOOL LineTo(HDC dc, int x, int y) {
   const RECT changed{std::min<LONG>(dc->position.x, x), std::min<LONG>(dc->position.y, y),
                      std::max<LONG>(dc->position.x, x) + 1, std::max<LONG>(dc->position.y, y) + 1};
   {
-    std::lock_guard<std::mutex> pixelLock(b.mutex);
+    std::lock_guard<KyPixelMutex> pixelLock(b.mutex);
     int x0 = dc->position.x, y0 = dc->position.y;
     const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
     const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;

@@ -9,10 +9,13 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/ImageAttributes.h"
+#include "platform/gdiplus/KyBandWorkers.h"
 #include "platform/gdiplus/KyLastStatus.h"
 #include "platform/gdiplus/KyPathGeometry.h"
 #include "platform/gdiplus/KyTextEngine.h"
@@ -52,10 +56,11 @@ struct KyStampKeyHash {
   }
 };
 
-// The coverage of a shape drawn at (nOrigin + fraction) of its own canvas.
+// The coverage of a shape drawn at (nOriginX + fraction, nOriginY +
+// fraction) of its own canvas, cut to the pixels it inks.
 struct KyStamp {
-  int nOrigin = 0;
-  int nWidth = 0, nHeight = 0;
+  int nOriginX = 0, nOriginY = 0;
+  int nWidth = 0, nHeight = 0;         // 0 when nothing is inked
   std::vector<std::uint8_t> coverage;  // nWidth x nHeight, 0-255
 };
 
@@ -63,7 +68,8 @@ struct KyStamp {
 // them every time.
 struct KyGraphicsCache {
   // Stamps of small ellipses (point symbols), dropped all at once when full.
-  std::unordered_map<KyStampKey, KyStamp, KyStampKeyHash> stamps;
+  // Shared with queued band work, which may still blend a stamp dropped here.
+  std::unordered_map<KyStampKey, std::shared_ptr<const KyStamp>, KyStampKeyHash> stamps;
   // Converted pixels of the box being drawn, with a cairo surface over them
   // (kept while the scratch keeps its size and layout).
   std::vector<std::uint32_t> vecScratch;
@@ -161,23 +167,39 @@ void BlendCoverageAndClear(std::uint8_t* dst, std::uint8_t* coverage, int n, ARG
   }
 }
 
+// Rows drawn beyond a band's edges and thrown away, so the rows a band keeps
+// never lie on the edge of cairo's clip (a scan converter starting edges at
+// the clip might round the first row apart; cairo 1.16 does not, this keeps
+// it so should another version).
+constexpr int kBandGuardRows = 1;
+
 // Runs draw over box of target (see the file comment). With a solid colour
 // and a 24-bit target, draw paints coverage (mask is true: it must paint
 // with the source it is given, opaque) which is then blended in the colour.
-// False when cairo reported an error; the target is then unchanged for
-// converted layouts.
+// Coverage may be limited to rows [rowTop, rowBottom) of the target (one
+// band): those rows get exactly what the whole call gives them, no other
+// row is written. pixelsHeld: the caller holds the target's lock (shared,
+// as band workers do). False when cairo reported an error; the target is
+// then unchanged for converted layouts.
 bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner, const Box& box,
-              KyGraphicsCache& cache, const ARGB* solid, const std::function<void(cairo_t*, bool)>& draw) {
+              KyGraphicsCache& cache, const ARGB* solid, const std::function<void(cairo_t*, bool)>& draw,
+              int rowTop = 0, int rowBottom = INT_MAX, bool pixelsHeld = false) {
   if (box.Empty()) return true;
   const bool maskMode = solid && target.format == KyPixelFormat::Bgr24;
+  // Rows written, and rows drawn (the written ones with their guards).
+  const int writeY0 = maskMode ? std::max(box.y0, rowTop) : box.y0;
+  const int writeY1 = maskMode ? std::min(box.y1, rowBottom) : box.y1;
+  if (writeY0 >= writeY1) return true;
+  const int clipY0 = std::max(box.y0, writeY0 - kBandGuardRows);
+  const int clipY1 = std::min(box.y1, writeY1 + kBandGuardRows);
   const bool converted = !maskMode && !target.IsCairoNative();
   const int bw = box.x1 - box.x0, bh = box.y1 - box.y0;
   cairo_surface_t* surface;
   int scratchStride = 0;
   // The target's pixels are touched only under its mutex; the coverage of
   // mask mode is drawn outside it, into memory of our own.
-  std::unique_lock<std::mutex> pixelLock(target.mutex, std::defer_lock);
-  if (!maskMode) pixelLock.lock();
+  std::unique_lock<KyPixelMutex> pixelLock(target.mutex, std::defer_lock);
+  if (!maskMode && !pixelsHeld) pixelLock.lock();
   if (maskMode) {
     if (!cache.pMaskSurface || bw > cache.nMaskWidth || bh > cache.nMaskHeight) {
       if (cache.pMaskContext) cairo_destroy(cache.pMaskContext);
@@ -193,7 +215,7 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
     scratchStride = cache.nMaskWidth;
     cairo_surface_flush(surface);
     // The mask is all zero between calls: the blend clears what it reads.
-    cairo_surface_mark_dirty_rectangle(surface, 0, 0, bw, bh);
+    cairo_surface_mark_dirty_rectangle(surface, 0, clipY0 - box.y0, bw, clipY1 - clipY0);
     cairo_surface_set_device_offset(surface, -box.x0, -box.y0);
   } else if (!converted) {
     if (cache.pDirectTarget != owner || !cache.pDirectSurface) {
@@ -239,7 +261,7 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
   } else {
     cr = cairo_create(surface);
   }
-  cairo_rectangle(cr, box.x0, box.y0, bw, bh);
+  cairo_rectangle(cr, box.x0, clipY0, bw, clipY1 - clipY0);
   cairo_clip(cr);
   if (maskMode) cairo_set_source_rgba(cr, 0, 0, 0, 1);
   draw(cr, maskMode);
@@ -256,11 +278,11 @@ bool RunCairo(KyPixelBuffer& target, const std::shared_ptr<KyPixelBuffer>& owner
   }
   cairo_surface_flush(surface);
   if (maskMode) {
-    if (ok) pixelLock.lock();
-    for (int r = 0; r < bh; ++r) {
-      std::uint8_t* coverage = cache.vecMask.data() + static_cast<size_t>(r) * scratchStride;
-      if (ok)
-        BlendCoverageAndClear(target.Row(box.y0 + r) + box.x0 * 3, coverage, bw, *solid);
+    if (ok && !pixelsHeld) pixelLock.lock();
+    for (int y = clipY0; y < clipY1; ++y) {
+      std::uint8_t* coverage = cache.vecMask.data() + static_cast<size_t>(y - box.y0) * scratchStride;
+      if (ok && y >= writeY0 && y < writeY1)
+        BlendCoverageAndClear(target.Row(y) + box.x0 * 3, coverage, bw, *solid);
       else
         std::memset(coverage, 0, static_cast<size_t>(bw));
     }
@@ -628,7 +650,88 @@ bool FiniteRect(const RectF& r) {
 
 bool IsTranslation(const double* m) { return m[0] == 1 && m[1] == 0 && m[2] == 0 && m[3] == 1; }
 
+bool IsRaised(const bool* flag) {
+  return flag && std::atomic_ref<bool>(const_cast<bool&>(*flag)).load(std::memory_order_acquire);
+}
+
+// Calls queued for band workers before one run is handed over.
+constexpr std::size_t kOpsPerRun = 256;
+
 }  // namespace
+
+// One call queued for the band workers: coverage drawn by cairo (draw) or a
+// stamp's coverage at (nStampX, nStampY), blended in one colour.
+struct KyBandOp {
+  Box box;  // device box of the coverage, inside the target
+  ARGB colour = 0;
+  std::function<void(cairo_t*, bool)> draw;  // null for a stamp
+  std::shared_ptr<const KyStamp> stamp;
+  long long nStampX = 0, nStampY = 0;
+};
+
+// Queued calls into one target, drawn band by band by the workers, each
+// with the scratch of its own thread.
+class KyBandRun : public KyBandWorkers::Run {
+ public:
+  KyBandRun(std::shared_ptr<KyPixelBuffer> target, int bands, const bool* abort,
+            std::vector<std::unique_ptr<KyGraphicsCache>>* caches)
+      : pTarget_(std::move(target)), pAbort_(abort), pCaches_(caches), vecBandOps_(static_cast<size_t>(bands)) {
+    vecOps_.reserve(kOpsPerRun);
+  }
+
+  const std::shared_ptr<KyPixelBuffer>& GetTarget() const { return pTarget_; }
+  std::size_t GetCount() const { return vecOps_.size(); }
+
+  // Files op under every band its box reaches.
+  void Add(KyBandOp&& op) {
+    const int bands = static_cast<int>(vecBandOps_.size()), height = pTarget_->height;
+    const int b0 = KyBandWorkers::BandOf(height, bands, op.box.y0);
+    const int b1 = KyBandWorkers::BandOf(height, bands, op.box.y1 - 1);
+    const auto index = static_cast<std::uint32_t>(vecOps_.size());
+    vecOps_.push_back(std::move(op));
+    for (int b = b0; b <= b1; ++b) vecBandOps_[static_cast<size_t>(b)].push_back(index);
+  }
+
+  void Draw(int band, int top, int bottom, int worker) override {
+    const std::vector<std::uint32_t>& ops = vecBandOps_[static_cast<size_t>(band)];
+    if (ops.empty()) return;
+    KyGraphicsCache& cache = *(*pCaches_)[static_cast<size_t>(worker)];
+    // Shared with the other bands' workers (each writes its own rows), for
+    // the whole run: one lock per run rather than per call.
+    std::shared_lock<KyPixelMutex> pixelLock(pTarget_->mutex);
+    for (const std::uint32_t index : ops) {
+      const KyBandOp& op = vecOps_[index];
+      if (IsRaised(pAbort_)) return;  // what was drawn so far stays
+      if (op.draw) {
+        RunCairo(*pTarget_, pTarget_, op.box, cache, &op.colour, op.draw, top, bottom, true);
+        continue;
+      }
+      const KyStamp& stamp = *op.stamp;
+      const int y0 = std::max(op.box.y0, top), y1 = std::min(op.box.y1, bottom);
+      for (int r = y0; r < y1; ++r)
+        BlendCoverage(pTarget_->Row(r) + op.box.x0 * 3,
+                      stamp.coverage.data() + static_cast<size_t>(r - op.nStampY) * stamp.nWidth +
+                          (op.box.x0 - op.nStampX),
+                      op.box.x1 - op.box.x0, op.colour);
+    }
+  }
+
+ private:
+  std::shared_ptr<KyPixelBuffer> pTarget_;
+  const bool* pAbort_;                                     // the caller's abort flag, or null
+  std::vector<std::unique_ptr<KyGraphicsCache>>* pCaches_;  // one per worker, the graphics' own
+  std::vector<KyBandOp> vecOps_;
+  std::vector<std::vector<std::uint32_t>> vecBandOps_;  // per band: the ops reaching it, in order
+};
+
+// A graphics' spreading over band workers.
+struct KyBandState {
+  KyBandWorkers* pWorkers = nullptr;  // not owned; null while calls draw on the caller's thread
+  const bool* pAbort = nullptr;
+  std::vector<std::unique_ptr<KyGraphicsCache>> caches;  // one per worker thread
+  std::shared_ptr<KyBandRun> pRun;                       // calls queued since the last hand-over
+  bool bQueued = false;                                  // runs handed over since the last wait
+};
 
 Graphics::Graphics(HDC hdc) : pCache_(std::make_unique<KyGraphicsCache>()) {
   // A DC without a bitmap yet is accepted: calls draw into whatever bitmap
@@ -657,12 +760,59 @@ Graphics::Graphics(std::shared_ptr<KyPixelBuffer> canvas)
     : pImage_(std::move(canvas)), pCache_(std::make_unique<KyGraphicsCache>()), bStamps_(false) {}
 
 Graphics::~Graphics() {
+  WaitForBands();
   KyDamageDc(hdc_, nullptr);  // what was drawn on a window's DC reaches the display
   KyReleaseDc(hdc_);
   KyReleaseDc(hImageDc_);
 }
 
 Graphics* Graphics::FromHDC(HDC hdc) { return new Graphics(hdc); }
+
+Status Graphics::SetBandWorkers(KyBandWorkers* workers, const bool* abort) {
+  WaitForBands();
+  if (!workers) {
+    if (pBands_) pBands_->pWorkers = nullptr;
+    return Ok;
+  }
+  if (!pBands_) pBands_ = std::make_unique<KyBandState>();
+  while (pBands_->caches.size() < static_cast<size_t>(workers->GetThreadCount()))
+    pBands_->caches.push_back(std::make_unique<KyGraphicsCache>());
+  pBands_->pWorkers = workers;
+  pBands_->pAbort = abort;
+  return Ok;
+}
+
+void Graphics::Flush() { WaitForBands(); }
+
+bool Graphics::Spreads(const KyPixelBuffer& target) const {
+  return pBands_ && pBands_->pWorkers && target.format == KyPixelFormat::Bgr24;
+}
+
+void Graphics::HandOverBands() {
+  std::shared_ptr<KyBandRun> run = std::move(pBands_->pRun);
+  pBands_->pRun.reset();
+  if (!run || run->GetCount() == 0) return;
+  const int height = run->GetTarget()->height;
+  pBands_->pWorkers->Queue(std::move(run), height);
+  pBands_->bQueued = true;
+}
+
+void Graphics::QueueBandOp(const std::shared_ptr<KyPixelBuffer>& target, KyBandOp&& op) {
+  if (pBands_->pRun && pBands_->pRun->GetTarget() != target) HandOverBands();
+  if (!pBands_->pRun)
+    pBands_->pRun = std::make_shared<KyBandRun>(target, pBands_->pWorkers->GetBandCount(), pBands_->pAbort,
+                                                &pBands_->caches);
+  pBands_->pRun->Add(std::move(op));
+  if (pBands_->pRun->GetCount() >= kOpsPerRun) HandOverBands();
+}
+
+void Graphics::WaitForBands() {
+  if (!pBands_ || !pBands_->pWorkers) return;
+  HandOverBands();
+  if (!pBands_->bQueued) return;
+  pBands_->pWorkers->Wait();
+  pBands_->bQueued = false;
+}
 
 Graphics* Graphics::FromImage(Image* image) { return new Graphics(image); }
 
@@ -726,11 +876,12 @@ Status Graphics::RotateTransform(REAL angle, MatrixOrder order) {
 }
 
 Status Graphics::Clear(const Color& color) {
+  WaitForBands();
   auto target = Target();
   if (!target) return SetStatus(InvalidParameter);
   const std::uint32_t v = target->HasAlpha() ? KyPremultiply(color.GetValue()) : (color.GetValue() | 0xFF000000u);
   std::vector<std::uint32_t> row(static_cast<size_t>(target->width), v);
-  std::lock_guard<std::mutex> pixelLock(target->mutex);
+  std::lock_guard<KyPixelMutex> pixelLock(target->mutex);
   for (int y = 0; y < target->height; ++y) target->WritePremultiplied(0, y, target->width, row.data());
   return Ok;
 }
@@ -780,7 +931,9 @@ Status Graphics::StrokePath(const Pen* pen, const GraphicsPath& path) {
   const bool aa = IsAntiAliased(nSmoothing_);
   const LineJoin join = pen->GetLineJoin();
   const float miter = pen->GetMiterLimit();
-  const bool ok = RunCairo(*target, target, box, *pCache_, &argb, [&](cairo_t* cr, bool mask) {
+  // Holds what it draws, so that band workers can run it later.
+  auto draw = [dp = std::move(dp), figures = std::move(figures), dashes = std::move(dashes), huge, separateCaps,
+               roundDashes, width, join, miter, offset, startCap, endCap, half, argb, aa](cairo_t* cr, bool mask) {
     cairo_set_antialias(cr, aa ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     cairo_set_line_width(cr, width);
     cairo_set_line_join(cr, join == LineJoinRound   ? CAIRO_LINE_JOIN_ROUND
@@ -818,7 +971,13 @@ Status Graphics::StrokePath(const Pen* pen, const GraphicsPath& path) {
       cairo_pop_group_to_source(cr);
       cairo_paint_with_alpha(cr, (argb >> 24) / 255.0);
     }
-  });
+  };
+  if (Spreads(*target)) {
+    QueueBandOp(target, KyBandOp{box, argb, std::move(draw), nullptr, 0, 0});
+    return Ok;
+  }
+  WaitForBands();
+  const bool ok = RunCairo(*target, target, box, *pCache_, &argb, std::move(draw));
   return ok ? Ok : SetStatus(GenericError);
 }
 
@@ -936,18 +1095,17 @@ bool Graphics::DrawEllipseStamp(const Pen* pen, const Brush* brush, REAL x, REAL
   if (found == pCache_->stamps.end()) {
     // Drawn in opaque black on white through the ordinary path: the blue
     // channel left is 255 minus the coverage, exactly.
-    KyStamp stamp;
     const double reach = key.bStroke ? key.fPenWidth * std::max(1.0f, key.fMiter) + 4 : 3;
-    stamp.nOrigin = static_cast<int>(std::ceil(reach)) + 1;
-    stamp.nWidth = static_cast<int>(std::ceil(width)) + 2 * stamp.nOrigin + 2;
-    stamp.nHeight = static_cast<int>(std::ceil(height)) + 2 * stamp.nOrigin + 2;
-    auto canvas = KyPixelBuffer::Allocate(KyPixelFormat::Bgr24, stamp.nWidth, stamp.nHeight, false);
+    const int origin = static_cast<int>(std::ceil(reach)) + 1;
+    const int canvasWidth = static_cast<int>(std::ceil(width)) + 2 * origin + 2;
+    const int canvasHeight = static_cast<int>(std::ceil(height)) + 2 * origin + 2;
+    auto canvas = KyPixelBuffer::Allocate(KyPixelFormat::Bgr24, canvasWidth, canvasHeight, false);
     if (!canvas) return false;
-    for (int r = 0; r < stamp.nHeight; ++r) std::memset(canvas->Row(r), 0xFF, static_cast<size_t>(stamp.nWidth) * 3);
+    for (int r = 0; r < canvasHeight; ++r) std::memset(canvas->Row(r), 0xFF, static_cast<size_t>(canvasWidth) * 3);
     Graphics g(canvas);
     g.SetSmoothingMode(nSmoothing_);
     g.SetPixelOffsetMode(nPixelOffset_);
-    const REAL sx = static_cast<REAL>(stamp.nOrigin + key.dFracX), sy = static_cast<REAL>(stamp.nOrigin + key.dFracY);
+    const REAL sx = static_cast<REAL>(origin + key.dFracX), sy = static_cast<REAL>(origin + key.dFracY);
     Status drawn;
     if (pen) {
       std::unique_ptr<Pen> black(pen->Clone());
@@ -959,26 +1117,48 @@ bool Graphics::DrawEllipseStamp(const Pen* pen, const Brush* brush, REAL x, REAL
       drawn = g.FillEllipse(&black, sx, sy, width, height);
     }
     if (drawn != Ok) return false;
-    stamp.coverage.resize(static_cast<size_t>(stamp.nWidth) * stamp.nHeight);
-    for (int r = 0; r < stamp.nHeight; ++r) {
+    // The inked box: the canvas is wide enough for any miter, most of it
+    // stays empty, and every blend would walk it.
+    int left = canvasWidth, top = canvasHeight, right = -1, bottom = -1;
+    for (int r = 0; r < canvasHeight; ++r) {
       const std::uint8_t* row = canvas->Row(r);
-      for (int c = 0; c < stamp.nWidth; ++c) {
-        const std::uint8_t cover = static_cast<std::uint8_t>(255 - row[c * 3]);
+      for (int c = 0; c < canvasWidth; ++c) {
+        if (row[c * 3] == 255) continue;
         // Ink on the canvas's edge means the shape did not fit: no stamp.
-        if (cover && (r == 0 || c == 0 || r == stamp.nHeight - 1 || c == stamp.nWidth - 1)) return false;
-        stamp.coverage[static_cast<size_t>(r) * stamp.nWidth + c] = cover;
+        if (r == 0 || c == 0 || r == canvasHeight - 1 || c == canvasWidth - 1) return false;
+        left = std::min(left, c), right = std::max(right, c);
+        top = std::min(top, r), bottom = std::max(bottom, r);
+      }
+    }
+    KyStamp stamp;
+    if (right >= left) {
+      stamp.nOriginX = origin - left;
+      stamp.nOriginY = origin - top;
+      stamp.nWidth = right - left + 1;
+      stamp.nHeight = bottom - top + 1;
+      stamp.coverage.resize(static_cast<size_t>(stamp.nWidth) * stamp.nHeight);
+      for (int r = 0; r < stamp.nHeight; ++r) {
+        const std::uint8_t* row = canvas->Row(top + r) + left * 3;
+        for (int c = 0; c < stamp.nWidth; ++c)
+          stamp.coverage[static_cast<size_t>(r) * stamp.nWidth + c] = static_cast<std::uint8_t>(255 - row[c * 3]);
       }
     }
     if (pCache_->stamps.size() >= kStampsKept) pCache_->stamps.clear();
-    found = pCache_->stamps.emplace(key, std::move(stamp)).first;
+    found = pCache_->stamps.emplace(key, std::make_shared<const KyStamp>(std::move(stamp))).first;
   }
-  const KyStamp& stamp = found->second;
-  const long long x0 = static_cast<long long>(ix) - stamp.nOrigin, y0 = static_cast<long long>(iy) - stamp.nOrigin;
+  const KyStamp& stamp = *found->second;
+  const long long x0 = static_cast<long long>(ix) - stamp.nOriginX, y0 = static_cast<long long>(iy) - stamp.nOriginY;
   const long long cx0 = std::max(0LL, x0), cy0 = std::max(0LL, y0);
   const long long cx1 = std::min<long long>(target->width, x0 + stamp.nWidth);
   const long long cy1 = std::min<long long>(target->height, y0 + stamp.nHeight);
   if (cx1 <= cx0 || cy1 <= cy0) return true;
-  std::lock_guard<std::mutex> pixelLock(target->mutex);
+  if (Spreads(*target)) {
+    const Box box{static_cast<int>(cx0), static_cast<int>(cy0), static_cast<int>(cx1), static_cast<int>(cy1)};
+    QueueBandOp(target, KyBandOp{box, argb, nullptr, found->second, x0, y0});
+    return true;
+  }
+  WaitForBands();
+  std::lock_guard<KyPixelMutex> pixelLock(target->mutex);
   for (long long r = cy0; r < cy1; ++r)
     BlendCoverage(target->Row(static_cast<int>(r)) + cx0 * 3,
                   stamp.coverage.data() + static_cast<size_t>(r - y0) * stamp.nWidth + (cx0 - x0),
@@ -1059,7 +1239,7 @@ Status Graphics::FillPathImpl(const Brush* brush, const GraphicsPath& path) {
   if (huge) figures = SafeFigures(dp, *target, 8, true);
   const bool aa = IsAntiAliased(nSmoothing_);
   const FillMode mode = path.GetFillMode();
-  const Status status = RunWithBrush(target, box, *pCache_, brush, m, true, [&](cairo_t* cr) {
+  auto fill = [dp = std::move(dp), figures = std::move(figures), huge, aa, mode](cairo_t* cr) {
     cairo_set_antialias(cr, aa ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(cr, mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     if (huge)
@@ -1067,7 +1247,14 @@ Status Graphics::FillPathImpl(const Brush* brush, const GraphicsPath& path) {
     else
       Emit(cr, dp);
     cairo_fill(cr);
-  });
+  };
+  if (brush->GetType() == BrushTypeSolidColor && Spreads(*target)) {
+    const ARGB argb = static_cast<const SolidBrush*>(brush)->GetArgb();
+    QueueBandOp(target, KyBandOp{box, argb, [fill = std::move(fill)](cairo_t* cr, bool) { fill(cr); }, nullptr, 0, 0});
+    return Ok;
+  }
+  WaitForBands();
+  const Status status = RunWithBrush(target, box, *pCache_, brush, m, true, std::move(fill));
   return status == Ok ? Ok : SetStatus(status);
 }
 
@@ -1093,9 +1280,51 @@ bool FillWholePixels(const std::shared_ptr<KyPixelBuffer>& target, const double*
   const ARGB colour = static_cast<const SolidBrush*>(brush)->GetArgb();
   if (cache.vecFullCoverage.size() < static_cast<size_t>(right - left))
     cache.vecFullCoverage.assign(static_cast<size_t>(right - left), 255);
-  std::lock_guard<std::mutex> lock(target->mutex);
+  std::lock_guard<KyPixelMutex> lock(target->mutex);
   for (int row = top; row < bottom; ++row)
     BlendCoverage(target->Row(row) + left * 3, cache.vecFullCoverage.data(), right - left, colour);
+  return true;
+}
+
+// A solid anti-aliased rectangle of a 24-bit target whose device edges
+// (after the pixel offset) all lie on whole or half pixels, under a
+// translation: each pixel is covered by a half or the whole of it along each
+// axis, and cairo's coverage of such a box is 64, 128 or 255. Those are
+// blended here as the coverage path would blend them (the control's
+// placeholder squares, backgrounds). False when the case is not this one.
+bool FillHalfPixelBox(const std::shared_ptr<KyPixelBuffer>& target, const double* m, SmoothingMode smoothing,
+                      PixelOffsetMode offset, const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
+  if (!brush || brush->GetType() != BrushTypeSolidColor || !IsAntiAliased(smoothing) || !IsTranslation(m)) return false;
+  const double shift = offset == PixelOffsetModeHalf || offset == PixelOffsetModeHighQuality ? 0.0 : 0.5;
+  const double x0 = x + m[4] + shift, y0 = y + m[5] + shift, x1 = x0 + width, y1 = y0 + height;
+  for (const double v : {x0, y0, x1, y1})
+    if (v * 2 != std::floor(v * 2) || std::fabs(v) > 1e9) return false;
+  if (!target || target->format != KyPixelFormat::Bgr24) return false;
+  // Coverage of pixel i along one axis, in 256ths: 0, 128 or 256.
+  auto along = [](double lo, double hi, int i) {
+    const double overlap = std::min(hi, i + 1.0) - std::max(lo, double(i));
+    return overlap <= 0 ? 0 : static_cast<int>(overlap * 256);
+  };
+  const int left = static_cast<int>(std::clamp(std::floor(x0), 0.0, double(target->width)));
+  const int right = static_cast<int>(std::clamp(std::ceil(x1), 0.0, double(target->width)));
+  const int top = static_cast<int>(std::clamp(std::floor(y0), 0.0, double(target->height)));
+  const int bottom = static_cast<int>(std::clamp(std::ceil(y1), 0.0, double(target->height)));
+  if (left >= right || top >= bottom) return true;  // nothing of it on the target
+  const ARGB colour = static_cast<const SolidBrush*>(brush)->GetArgb();
+  const auto n = static_cast<size_t>(right - left);
+  std::vector<int> columns(n);
+  for (size_t i = 0; i < n; ++i) columns[i] = along(x0, x1, left + static_cast<int>(i));
+  std::vector<std::uint8_t> coverage(n);
+  int rowCoverage = -1;
+  std::lock_guard<KyPixelMutex> lock(target->mutex);
+  for (int row = top; row < bottom; ++row) {
+    const int cy = along(y0, y1, row);
+    if (cy != rowCoverage) {
+      for (size_t i = 0; i < n; ++i) coverage[i] = static_cast<std::uint8_t>(std::min(255, columns[i] * cy / 256));
+      rowCoverage = cy;
+    }
+    BlendCoverage(target->Row(row) + left * 3, coverage.data(), right - left, colour);
+  }
   return true;
 }
 
@@ -1106,7 +1335,9 @@ Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, R
       height < 0)
     return SetStatus(InvalidParameter);
   if (width == 0 || height == 0) return Ok;
+  WaitForBands();  // rectangles on whole or half pixels are drawn here, after what was queued
   if (FillWholePixels(Target(), matWorld_.Elements(), nSmoothing_, *pCache_, brush, x, y, width, height)) return Ok;
+  if (FillHalfPixelBox(Target(), matWorld_.Elements(), nSmoothing_, nPixelOffset_, brush, x, y, width, height)) return Ok;
   GraphicsPath path;
   path.AddRectangle(RectF(x, y, width, height));
   return FillPathImpl(brush, path);
@@ -1176,6 +1407,7 @@ Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path) {
 }
 
 Status Graphics::FillRegion(const Brush* brush, const Region* region) {
+  WaitForBands();
   auto target = Target();
   if (!target || !brush || !region) return SetStatus(InvalidParameter);
   const double* w = matWorld_.Elements();
@@ -1228,6 +1460,7 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region) {
 
 Status Graphics::DrawStringImpl(const WCHAR* text, INT length, const Font* font, const RectF& layout, bool pointLayout,
                                 const StringFormat* format, const Brush* brush) {
+  WaitForBands();
   auto target = Target();
   if (!target || !text || !font || !brush || !font->IsAvailable() || !FiniteRect(layout) || layout.Width < 0 ||
       layout.Height < 0)
@@ -1354,6 +1587,7 @@ Status Graphics::MeasureCharacterRanges(const WCHAR* text, INT length, const Fon
 
 Status Graphics::DrawImageImpl(Image* image, const RectF& dest, double sx, double sy, double sw, double sh,
                                const ImageAttributes* attributes) {
+  WaitForBands();
   auto target = Target();
   if (!target || !image || !image->Pixels() || !FiniteRect(dest) || !std::isfinite(sx + sy + sw + sh))
     return SetStatus(InvalidParameter);
@@ -1495,6 +1729,7 @@ Status Graphics::DrawImage(Image* image, const RectF& destRect, REAL srcX, REAL 
 }
 
 HDC Graphics::GetHDC() {
+  WaitForBands();  // what is drawn through the DC comes after what was queued
   if (hdc_) return hdc_;
   if (!pImage_) return nullptr;
   if (!hImageDc_) hImageDc_ = KyCreateDcForPixels(pImage_);

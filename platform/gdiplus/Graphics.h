@@ -13,7 +13,10 @@
 // context drawing into the same pixels; it may be used at any time and
 // ReleaseHDC is optional.
 //
-// One thread at a time, like the platform's.
+// One thread at a time, like the platform's. Geometry in one solid colour
+// on a 24-bit target may be spread over band workers (SetBandWorkers): the
+// calls are prepared on the caller's thread and drawn by the workers in call
+// order, each into its own rows, so the pixels are those of one thread.
 #pragma once
 
 #include <memory>
@@ -34,6 +37,9 @@ class Pen;
 class Region;
 class StringFormat;
 struct KyGraphicsCache;
+struct KyBandOp;
+struct KyBandState;
+class KyBandWorkers;
 
 class Graphics {
  public:
@@ -139,7 +145,17 @@ class Graphics {
 
   HDC GetHDC();
   void ReleaseHDC(HDC hdc);
-  void Flush() {}
+  // Returns when everything queued for band workers is in the pixels.
+  void Flush();
+
+  // From now on strokes, fills and small ellipses in one solid colour on a
+  // 24-bit target are queued for workers (not owned; they must outlive the
+  // spreading) and drawn band by band; every other call, GetHDC included,
+  // first waits for what was queued, so order holds. Queued calls report Ok
+  // (their input was checked here; cairo failing later is not reported).
+  // While *abort is raised the workers drop what is queued; what they drew
+  // stays. Null workers: wait for the queue, then draw on this thread again.
+  Status SetBandWorkers(KyBandWorkers* workers, const bool* abort = nullptr);
   Status GetLastStatus() const;
 
   // For the drawing code: the pixels drawn into (null when there is no target).
@@ -149,6 +165,10 @@ class Graphics {
   // Draws into the pixels themselves, never from stamps (the stamps' canvas).
   explicit Graphics(std::shared_ptr<KyPixelBuffer> canvas);
   Status SetStatus(Status s) const;
+  bool Spreads(const KyPixelBuffer& target) const;  // calls into target go to band workers
+  void QueueBandOp(const std::shared_ptr<KyPixelBuffer>& target, KyBandOp&& op);
+  void HandOverBands();  // queues the calls gathered so far as one run
+  void WaitForBands();   // hands over and waits until the workers are done
   // A small ellipse filled (pen null) or outlined in a solid colour, from
   // its coverage drawn once per size, pen and sub-pixel place; false when the
   // call is not one stamps serve (it is then drawn as a path).
@@ -169,6 +189,7 @@ class Graphics {
   InterpolationMode nInterpolation_ = InterpolationModeBilinear;
   PixelOffsetMode nPixelOffset_ = PixelOffsetModeDefault;
   std::unique_ptr<KyGraphicsCache> pCache_;  // scratch pixels, stamps and the last text layout
+  std::unique_ptr<KyBandState> pBands_;      // band workers in use and their scratch, or null
   bool bStamps_ = true;                      // small ellipses may come from stamps
   mutable Status lastResult_ = Ok;
 };

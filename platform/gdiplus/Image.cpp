@@ -75,7 +75,7 @@ std::shared_ptr<KyPixelBuffer> CopyPixels(const KyPixelBuffer& src) {
                                       src.height, false);
   if (!copy) return nullptr;
   std::vector<std::uint32_t> row(static_cast<size_t>(src.width));
-  std::lock_guard<std::mutex> pixelLock(src.mutex);  // src may be a DC's bitmap being drawn
+  std::lock_guard<KyPixelMutex> pixelLock(src.mutex);  // src may be a DC's bitmap being drawn
   for (int y = 0; y < src.height; ++y) {
     src.ReadPremultiplied(0, y, src.width, row.data());
     copy->WritePremultiplied(0, y, src.width, row.data());

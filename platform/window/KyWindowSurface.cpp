@@ -81,7 +81,7 @@ void KyWindowSurface::Resize(int width, int height) {
     }
   }
   if (pixels && pPixels_) {
-    std::lock_guard<std::mutex> oldPixels(pPixels_->mutex);
+    std::lock_guard<KyPixelMutex> oldPixels(pPixels_->mutex);
     const std::size_t copyBytes = static_cast<std::size_t>(std::min(width, nWidth_)) * 4;
     for (int y = 0; y < std::min(height, nHeight_); ++y)
       std::memcpy(bits + static_cast<std::size_t>(y) * width * 4, pBits_ + static_cast<std::size_t>(y) * nWidth_ * 4,

@@ -101,7 +101,10 @@ bool MapControlTest::AddShapeLayer(const std::string& name, const std::string& p
 bool MapControlTest::UpdateAndWait() {
   const int before = pSink_->Count(Ev::OnMapDrawCompleted);
   if (pControl_->Update() != S_OK) return false;
-  return PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) > before; });
+  // The completion of a redraw aborted earlier may be the one counted: the
+  // wait for the drawing makes sure this one has ended too.
+  return PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) > before; }) &&
+         pControl_->WaitForAllDrawing() == S_OK;
 }
 
 COLORREF MapControlTest::MapPixel(int x, int y) const {
@@ -115,8 +118,7 @@ COLORREF MapControlTest::MapPixel(int x, int y) const {
 bool MapControlTest::WaitForPresent() {
   auto surface = KyGetWindowSurface(hControl_);
   if (!surface) return false;
-  return PumpUntil([&] { return surface->GetPixel(kWidth / 2, kHeight / 2) == MapPixel(kWidth / 2, kHeight / 2); },
-                   2000);
+  return PumpUntil([&] { return surface->GetPixel(kWidth / 2, kHeight / 2) == MapPixel(kWidth / 2, kHeight / 2); });
 }
 
 void MapControlTest::Mouse(UINT message, int x, int y) {

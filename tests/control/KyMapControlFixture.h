@@ -108,7 +108,8 @@ class MapControlTest : public ::testing::Test {
   void PumpPastResize() { Pump(kResizeDebounceMs + 150); }
   // Queues a layer request as the Layers collection does and waits for its event.
   bool AddShapeLayer(const std::string& name, const std::string& path);
-  // A redraw through the control, waited for to its OnMapDrawCompleted.
+  // A redraw through the control, waited for to its OnMapDrawCompleted and
+  // the end of the drawing.
   bool UpdateAndWait();
   // Pumps until the window shows the map image at the window's centre.
   bool WaitForPresent();

@@ -3,6 +3,7 @@
 // the private messages, the resize debounce and the deferred redraw, and
 // destruction while the workers are busy.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -168,16 +169,26 @@ TEST_F(MapControlLifetimeTest, ResizesOnce500MsAfterTheLastOfSeveralSizesAndKeep
   const double scale = pControl_->GetRendererControl()->GetMapScale();
   pSink_->events.clear();
 
+  auto last = std::chrono::steady_clock::now();
   for (auto [w, h] : {std::pair{300, 200}, std::pair{350, 250}, std::pair{320, 240}}) {
     ASSERT_TRUE(MoveWindow(hControl_, 10, 10, w, h, TRUE));
+    last = std::chrono::steady_clock::now();
     Pump(100);
   }
-  EXPECT_TRUE(pControl_->IsResizePending());
+  // Nothing resized yet, as far as a slow machine let the time be known short.
+  const auto early = [&] {
+    return std::chrono::steady_clock::now() - last < std::chrono::milliseconds(kResizeDebounceMs - 50);
+  };
   int w = 0, h = 0;
-  pControl_->GetRendererControl()->GetImageSize(&w, &h);
-  EXPECT_EQ(w, kWidth);  // nothing resized yet
+  if (early()) {
+    EXPECT_TRUE(pControl_->IsResizePending());
+    pControl_->GetRendererControl()->GetImageSize(&w, &h);
+    EXPECT_EQ(w, kWidth);
+  }
   Pump(250);
-  EXPECT_EQ(pSink_->Count(Ev::OnBeforeMapDrawing), 0);
+  if (early()) {
+    EXPECT_EQ(pSink_->Count(Ev::OnBeforeMapDrawing), 0);
+  }
 
   ASSERT_TRUE(PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) == 1; }));
   Pump(kResizeDebounceMs + 100);
@@ -279,7 +290,12 @@ TEST_F(MapControlLifetimeTest, UpdateDuringAPendingResizeStillDrawsOnce) {
     pControl_->GetRendererControl()->GetImageSize(&w, &h);
     EXPECT_EQ(w, autoRefresh ? 200 : kWidth);  // with AutoRefreshMode off the images keep their size
     ASSERT_TRUE(MoveWindow(hControl_, 10, 10, kWidth, kHeight, TRUE));
-    PumpPastResize();
+    // The size back draws again with AutoRefreshMode on: its events come
+    // before the next round clears them, however slowly the draw goes.
+    ASSERT_TRUE(PumpUntil([&] { return !pControl_->IsResizePending(); }));
+    if (autoRefresh) {
+      ASSERT_TRUE(PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) == 2; }));
+    }
   }
 }
 

@@ -57,7 +57,9 @@ KyShpFileMapAccess::KyShpFileMapAccess(const std::string& connection, HWND owner
     : KyShapeMapAccess(kKyAccessVector, connection, owner) {}
 
 KyShpFileMapAccess::~KyShpFileMapAccess() {
-  // Before the set goes: no record may outlive the handle it reads through.
+  // No record may outlive the handle or the originals it reads.
+  delete pObjectSet_;
+  pObjectSet_ = nullptr;
   Close();
 }
 
@@ -85,12 +87,16 @@ bool KyShpFileMapAccess::Connect(const bool* cancel) {
                                      : MakeEmptyBox();
   delete pObjectSet_;
   pObjectSet_ = nullptr;
+  originals_.Clear();
   std::uint32_t kind;
   if (!ContentKindOf(shpType, &kind)) return false;
   pObjectSet_ = new KyObjectSet(kind, box);
 
   // A damaged file still shows the records before the damage.
   LoadRecords();
+  // Point records hold all they need: the file's index and read-ahead need
+  // not stay in memory.
+  if (kind == kKyContentPoint) Close();
 
   auto table = std::make_unique<KyDbfAttributeTable>(GetPathWithoutExtension(strConnection_) + ".dbf", hOwnerWnd_);
   if (!table->Open(cancel)) return false;
@@ -118,8 +124,8 @@ bool KyShpFileMapAccess::LoadRecords() {
   double minBound[4], maxBound[4];
   SHPGetInfo(hShp_, &records, &shpType, minBound, maxBound);
   const std::int32_t kind = static_cast<std::int32_t>(pObjectSet_->GetContentKind());
-  // The records live in the set's blocks, which lead point records to the handle.
-  pObjectSet_->GetRecordBlocks().SetContext(&hShp_);
+  // The records live in the set's blocks, which lead point records to the originals.
+  if (kind == kKyContentPoint) pObjectSet_->GetRecordBlocks().SetContext(&originals_);
   if (records > 0) pObjectSet_->Reserve(static_cast<std::uint32_t>(records));
   for (int i = static_cast<int>(pObjectSet_->GetCount()); i < records; ++i) {
     const auto id = static_cast<std::uint32_t>(i);

@@ -1,13 +1,15 @@
 // An ESRI shapefile (".shp" with ".shx") read through shapelib, with the dBASE
-// table beside it. Connect reads the header, the index and one box per record
-// (a point file's records keep their points: see KyShpPointRow); the records
-// load their shapes on demand through this access's handle. The records live
-// in the object set's blocks.
+// table beside it. Connect reads the header, the index and one box per record;
+// the records load their shapes on demand through this access's handle. A
+// point file's records keep their points (see KyShpPointRow): its ".shp" is
+// closed again once they are filed. The records live in the object set's
+// blocks.
 #pragma once
 
 #include <shapefil.h>
 
 #include "core/data/KyShapeMapAccess.h"
+#include "core/data/shape/KyShpPointRow.h"
 
 class KyShpFileMapAccess : public KyShapeMapAccess {
  public:
@@ -26,14 +28,15 @@ class KyShpFileMapAccess : public KyShapeMapAccess {
   int Query(const KyFloatBox* box, const KyViewTransform* view, bool withAttributes, const bool* cancel) override;
 
   // Closes the shapefile (before it is replaced on disk); the records stay
-  // but cannot load until the access connects again (what they hold, such
-  // as a point record's point, stays with them). False when none was open.
+  // but cannot load until the access connects again (point records keep
+  // their points). False when none was open.
   bool Close();
   // Files a record, with its box, for each entity not yet in the set. Stops
   // with false at the first record whose box cannot be read, keeping those
-  // filed before it.
+  // filed before it; false when the shapefile is closed.
   bool LoadRecords();
 
  private:
   SHPHandle hShp_ = nullptr;  // null while closed; the records read through this member
+  KyShpPointRow::Originals originals_;  // the file's points of point records editing changed
 };

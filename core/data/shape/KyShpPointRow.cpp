@@ -1,13 +1,14 @@
 #include "core/data/shape/KyShpPointRow.h"
 
-#include <shapefil.h>
-
-#include <climits>
-
 #include "core/data/shape/KyShpRecordReader.h"
 
 // A record's whole memory: a layer holds one per point.
 static_assert(sizeof(KyShpPointRow) <= 48);
+
+void KyShpPointRow::Originals::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  points_.clear();
+}
 
 KyShpPointRow* KyShpPointRow::File(KyObjectSet& set, std::uint32_t id, const unsigned char* bytes,
                                    std::uint32_t size) {
@@ -16,40 +17,47 @@ KyShpPointRow* KyShpPointRow::File(KyObjectSet& set, std::uint32_t id, const uns
 
 KyShpPointRow::KyShpPointRow(std::uint32_t id, const unsigned char* bytes, std::uint32_t size)
     : KyShapeRow(id, kKyContentPoint, MakeEmptyBox()) {
-  if (Take(bytes, size)) UpdateExtent();
+  const int kind = KyShpRecordReader::ParsePoint(bytes, size, &x_, &y_);
+  if (kind < 0) return;  // nothing held, never loads
+  nRowState_ = kind > 0 ? kHeld | kPoint | kResident : kHeld | kResident;
+  UpdateExtent();
 }
 
-bool KyShpPointRow::Take(const unsigned char* bytes, std::uint32_t size) {
-  double x = 0, y = 0;
-  const int kind = KyShpRecordReader::ParsePoint(bytes, size, &x, &y);
-  if (kind < 0) {
-    nRowState_ = 0;
+bool KyShpPointRow::BeforeChange() {
+  if (!(nRowState_ & kHeld)) return false;
+  if (nRowState_ & kChanged) return true;
+  auto* originals = static_cast<Originals*>(KyRecordBlocks::ContextOf(this));
+  if (!originals) return false;
+  try {
+    std::lock_guard<std::mutex> lock(originals->mutex_);
+    originals->points_[nId_] = Originals::Point{x_, y_, static_cast<std::uint8_t>(nRowState_ & kPoint)};
+  } catch (...) {
     return false;
   }
-  x_ = x;
-  y_ = y;
-  nRowState_ = kind > 0 ? kHeld | kPoint | kResident : kHeld | kResident;
+  // Unload must now look at the record.
+  nRowState_ = static_cast<std::uint8_t>((nRowState_ | kChanged) & ~kResident);
   return true;
 }
 
-bool KyShpPointRow::Load() {
-  if (nRowState_ & kHeld) return true;
-  auto* phShp = static_cast<SHPHandle*>(KyRecordBlocks::ContextOf(this));
-  if (!phShp || !*phShp || nId_ > static_cast<std::uint32_t>(INT_MAX)) return false;
-  const unsigned char* rec = nullptr;
-  std::uint32_t size = 0;
-  return KyShpRecordReader::ReadRecord(*phShp, static_cast<int>(nId_), &rec, &size) && Take(rec, size);
-}
-
 void KyShpPointRow::Unload() {
-  if (!bEdited_ && (nRowState_ & kChanged)) nRowState_ = 0;
+  if (bEdited_ || !(nRowState_ & kChanged)) return;
+  auto* originals = static_cast<Originals*>(KyRecordBlocks::ContextOf(this));
+  std::lock_guard<std::mutex> lock(originals->mutex_);
+  const auto it = originals->points_.find(nId_);
+  if (it == originals->points_.end()) {
+    nRowState_ = 0;  // the file's point is lost: the record no longer loads
+    return;
+  }
+  x_ = it->second.x;
+  y_ = it->second.y;
+  nRowState_ = static_cast<std::uint8_t>(kHeld | kResident | it->second.state);
+  originals->points_.erase(it);
 }
 
 void KyShpPointRow::Move(double dx, double dy) {
-  if (!HasPoint()) return;
+  if (!HasPoint() || !BeforeChange()) return;
   x_ += dx;
   y_ += dy;
-  MarkChanged();
 }
 
 void KyShpPointRow::UpdateExtent() {
@@ -61,10 +69,9 @@ void KyShpPointRow::UpdateExtent() {
 }
 
 void KyShpPointRow::SetVertexFromPart(int part, int i, const KyPoint2D& point) {
-  if (part != 0 || i != 0 || !HasPoint()) return;
+  if (part != 0 || i != 0 || !HasPoint() || !BeforeChange()) return;
   x_ = point.x;
   y_ = point.y;
-  MarkChanged();
 }
 
 void KyShpPointRow::MoveVertexFromPart(int part, int i, double dx, double dy) {
@@ -72,8 +79,7 @@ void KyShpPointRow::MoveVertexFromPart(int part, int i, double dx, double dy) {
 }
 
 bool KyShpPointRow::DeleteVertexFromPart(int part, int i) {
-  if (part != 0 || i != 0 || !HasPoint()) return false;
+  if (part != 0 || i != 0 || !HasPoint() || !BeforeChange()) return false;
   nRowState_ = static_cast<std::uint8_t>(nRowState_ & ~kPoint);
-  MarkChanged();
   return true;
 }

@@ -31,12 +31,8 @@ class KyEditHostTest : public KyMapHostTest {
     ASSERT_EQ(map_->put_MapExtent(extent), S_OK);
   }
   // Is the map point drawn in a fresh picture?
-  // Undo and Redo ask for a redraw of their own: it ends first.
   bool Drawn(double x, double y) {
-    EXPECT_EQ(map_->WaitForAllDrawing(), S_OK);
-    Pump(20);
     EXPECT_TRUE(UpdateAndWait());
-    EXPECT_EQ(map_->WaitForAllDrawing(), S_OK);
     const KyRgbaImage picture = Save(strTemp_ + "/edit.png");
     CComPtr<ICoordinate> pixel;
     EXPECT_EQ(map_->MapCoordToScreen(x, y, &pixel), S_OK);
@@ -65,7 +61,7 @@ class KyEditHostTest : public KyMapHostTest {
   }
   // The editing events since the last call, in order.
   std::vector<DISPID> EditEvents() {
-    Pump(50);
+    EXPECT_TRUE(PumpQueued());
     std::vector<DISPID> ids;
     for (const Event& e : pSink_->events)
       if (e.dispid >= Ev::OnEditSelectionChanged && e.dispid <= Ev::OnEditModifiedRows) ids.push_back(e.dispid);

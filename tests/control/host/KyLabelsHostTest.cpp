@@ -290,7 +290,6 @@ TEST_F(KyLabelsHostTest, LabelsChangedWhileARedrawRuns) {
     Pump(round % 5);
     ASSERT_EQ(labels->RemoveLabel(label), S_OK);
   }
-  Pump(500);  // the completions of the aborted redraws
   ASSERT_TRUE(UpdateAndWait());
 }
 

@@ -77,6 +77,16 @@ void KyMapHostTest::Pump(DWORD ms) {
   KyPumpMessagesUntil([] { return false; }, ms);
 }
 
+bool KyMapHostTest::PumpQueued() {
+  constexpr UINT kQueuedMark = WM_USER + 1;  // the frame's default procedure ignores it
+  if (!PostMessageA(hFrame_, kQueuedMark, 0, 0)) return false;
+  // Posted messages come in order: once the mark is gone, all before it went.
+  return PumpUntil([&] {
+    MSG msg;
+    return !PeekMessageA(&msg, hFrame_, kQueuedMark, kQueuedMark, PM_NOREMOVE);
+  });
+}
+
 CComPtr<ILayers> KyMapHostTest::GetLayers() {
   CComPtr<ILayers> layers;
   EXPECT_EQ(map_->get_Layers(&layers), S_OK);
@@ -105,9 +115,12 @@ bool KyMapHostTest::AddLayer(const std::string& name, const std::string& path) {
 }
 
 bool KyMapHostTest::UpdateAndWait() {
+  // Earlier redraws end, and their completions come through, before counting.
+  if (map_->WaitForAllDrawing() != S_OK || !PumpQueued()) return false;
   const int before = pSink_->Count(Ev::OnMapDrawCompleted);
   if (map_->Update() != S_OK) return false;
-  return PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) > before; });
+  return PumpUntil([&] { return pSink_->Count(Ev::OnMapDrawCompleted) > before; }) &&
+         map_->WaitForAllDrawing() == S_OK;
 }
 
 KyRgbaImage KyMapHostTest::Save(const std::string& path) {

@@ -62,10 +62,15 @@ class KyMapHostTest : public KyComHostTest {
   // The time is only against a hang: sanitizer builds run many times slower.
   bool PumpUntil(const std::function<bool()>& done, DWORD ms = 30000);
   void Pump(DWORD ms);
+  // Dispatches every message queued so far (a message of the frame's own,
+  // posted behind them, is pumped through); false when it did not come.
+  bool PumpQueued();
   // Queues a shapefile layer through ILayers and waits for its connection
   // event; false when it was refused or no event came.
   bool AddLayer(const std::string& name, const std::string& path);
-  // Update, then pumped until its OnMapDrawCompleted.
+  // Update, then pumped until its own OnMapDrawCompleted and the drawing
+  // ended. The redraws asked for before (an undo's, a view change's) end and
+  // their events come through first, so that none of theirs is taken for it.
   bool UpdateAndWait();
   // SaveMapToFile(path) and the picture read back.
   KyRgbaImage Save(const std::string& path);

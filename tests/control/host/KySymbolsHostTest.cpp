@@ -276,8 +276,6 @@ TEST_F(KySymbolsHostTest, ThemesChangedWhileARedrawRuns) {
     ASSERT_EQ(map_->Update(), S_OK);
     Pump(round % 3);
   }
-  // The completions of the redraws aborted above may still be on their way.
-  Pump(500);
   ASSERT_TRUE(UpdateAndWait());
   EXPECT_GT(Count(Save(strTemp_ + "/end.png"), kBlue), 100);
 }

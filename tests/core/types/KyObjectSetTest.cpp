@@ -186,8 +186,17 @@ TEST(KyObjectSet, MembersMadeInTheBlocksAreFiledAndDestroyedLikeAddedOnes) {
     set.Remove(n / 2);
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(set.Find(n / 2), nullptr);
+    // An added member's place is taken again by the next one added.
+    set.Remove(1);
+    EXPECT_EQ(destroyed, 3);
+    ASSERT_TRUE(set.Add(new TestItem(3, Box(0, 0, 1, 1), &destroyed), false));
+    ASSERT_TRUE(set.Add(new TestItem(5, Box(0, 0, 1, 1), &destroyed), false));
+    EXPECT_EQ(set.Find(3)->GetId(), 3u);
+    EXPECT_EQ(set.Find(5)->GetId(), 5u);
+    EXPECT_EQ(set.Find(4)->GetId(), 4u);
+    EXPECT_EQ(Walk(set).size(), n / 2 + 1);
   }
-  EXPECT_EQ(destroyed, static_cast<int>(n / 2 + 2));
+  EXPECT_EQ(destroyed, static_cast<int>(n / 2 + 4));
 
   destroyed = 0;
   KyObjectSet set(kKyContentPoint);

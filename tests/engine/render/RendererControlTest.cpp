@@ -118,6 +118,21 @@ TEST_F(Renderer, ASecondRedrawAbortsTheFirstBetweenLayers) {
   EXPECT_EQ(map.At(kBx, kBy), kBlue);
 }
 
+// A wait for idle right after a redraw is queued waits for that redraw,
+// though the rendering thread may not have woken for it yet: the map image
+// is whole, never the cleared one the redraw starts from.
+TEST_F(Renderer, AWaitForIdleRightAfterARedrawWaitsForIt) {
+  AddTwoLayers();
+  for (int round = 0; round < 20; ++round) {
+    renderer_.Redraw();
+    renderer_.WaitForIdle(false);
+    DcSnapshot map(renderer_.GetMapBitmap()->GetMemDC());
+    ASSERT_EQ(map.At(kAx, kAy), kRed) << round;
+    ASSERT_EQ(map.At(kBx, kBy), kBlue) << round;
+  }
+  EXPECT_TRUE(PumpUntil([&] { return Completions() == 20; }));
+}
+
 // While the redraw is held before its second layer, the progressive timer's
 // present on the window thread shows the first layer only, without the edit
 // sketch; the sketch returns once the redraw has ended.
@@ -269,6 +284,19 @@ TEST_F(Renderer, SavingDuringARedrawWaitsForTheWholePicture) {
   const std::size_t b = (static_cast<std::size_t>(kBy) * kWidth + kBx) * 4;
   EXPECT_EQ(RGB(image.bgra[b + 2], image.bgra[b + 1], image.bgra[b]), kBlue);
   ASSERT_TRUE(PumpUntil([&] { return Completions() == 1; }));
+}
+
+// A wait right after a redraw was asked for waits for that redraw, though the
+// thread may not have taken it off the queue yet.
+TEST_F(Renderer, AWaitRightAfterARedrawWaitsForIt) {
+  AddTwoLayers();
+  for (int round = 0; round < 20; ++round) {
+    renderer_.Redraw();
+    renderer_.WaitForIdle(false);
+    DcSnapshot map(renderer_.GetMapBitmap()->GetMemDC());
+    ASSERT_EQ(map.At(kBx, kBy), kBlue) << "round " << round;
+  }
+  ASSERT_TRUE(PumpUntil([&] { return Completions() == 20; }));
 }
 
 TEST_F(Renderer, ViewOperations) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "core/data/shape/KyShpFileMapAccess.h"
 #include "core/data/shape/KyShpPointRow.h"
@@ -63,11 +64,14 @@ TEST(KyShpPointRow, ConnectGivesEveryRecordItsPointAndNullRecordsNone) {
 }
 
 // Editing changes the point in the record; once the marks are cleared the
-// record reads the file's point again, and cannot while the file is closed.
-TEST(KyShpPointRow, AnEditedPointComesBackFromTheFileOnceTheMarksAreCleared) {
+// record has the file's point again. The ".shp" is not needed for that: the
+// access closed it once the records were filed.
+TEST(KyShpPointRow, AnEditedPointGetsTheFilesPointBackOnceTheMarksAreCleared) {
   PointFile file;
   KyShpFileMapAccess access(file.shp, nullptr);
   ASSERT_TRUE(access.Connect(nullptr));
+  EXPECT_FALSE(access.Close());
+  std::filesystem::remove(file.shp);
   KyShapeRow* r = Row(access, 0);
   ASSERT_TRUE(r->SetEdited(true));
   r->Move(10, 20);
@@ -80,7 +84,6 @@ TEST(KyShpPointRow, AnEditedPointComesBackFromTheFileOnceTheMarksAreCleared) {
   r->MoveVertexFromPart(0, 0, 1, 1);
   EXPECT_EQ(PointOf(*r).x, 6);
   r->SetEdited(false);
-  EXPECT_FALSE(r->IsLoaded());
   ASSERT_TRUE(r->LoadGeometry());
   EXPECT_EQ(PointOf(*r).x, 1.5);
   EXPECT_EQ(PointOf(*r).y, 2.25);
@@ -92,23 +95,18 @@ TEST(KyShpPointRow, AnEditedPointComesBackFromTheFileOnceTheMarksAreCleared) {
   r->UpdateExtent();
   EXPECT_EQ(r->GetVertexCount(), 0);
   EXPECT_TRUE(IsEmptyBox(*r->GetExtent()));
+  r->Move(1, 1);  // nothing to move
   r->SetEdited(false);
   ASSERT_TRUE(r->Load());
-  EXPECT_EQ(r->GetVertexCount(), 1);
+  EXPECT_EQ(PointOf(*r).x, 1.5);
 
-  // Closed under an edited record: the point stays while marked, then cannot load.
+  // A record changed without the mark goes back at its next unload.
   KyShapeRow* other = Row(access, 3);
-  ASSERT_TRUE(r->SetEdited(true));
-  r->Move(1, 1);
-  access.Close();
-  r->Unload();
-  EXPECT_TRUE(r->IsLoaded());
-  r->SetEdited(false);
-  EXPECT_FALSE(r->Load());
-  EXPECT_TRUE(other->Load());  // untouched records keep their points
-  ASSERT_TRUE(access.Connect(nullptr));
-  ASSERT_TRUE(Row(access, 0)->Load());
-  EXPECT_EQ(PointOf(*Row(access, 0)).x, 1.5);
+  other->Move(1, 1);
+  EXPECT_EQ(PointOf(*other).x, 1.1);
+  other->UnloadGeometry();
+  EXPECT_EQ(PointOf(*other).x, 0.1);
+  EXPECT_TRUE(SameGeometry(GeometryOf(*other), kPoints[3]));
 }
 
 // Records of another type, or too short for a point, are filed without one
@@ -143,6 +141,7 @@ TEST(KyShpPointRow, ARecordThatIsNotAPointIsFiledButDoesNotLoad) {
     EXPECT_EQ(r->GetVertexCount(), 0) << c.what;
     EXPECT_TRUE(IsEmptyBox(*r->GetExtent())) << c.what;
     r->Move(1, 1);
+    r->Unload();
     EXPECT_FALSE(r->Load()) << c.what;
     for (std::uint32_t id : {0u, 3u}) {
       ASSERT_TRUE(Row(access, id)->Load()) << c.what;

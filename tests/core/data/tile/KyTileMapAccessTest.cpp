@@ -16,12 +16,12 @@ using namespace kytest;
 
 namespace {
 
-class TileSession : public ::testing::Environment {
- public:
-  void SetUp() override { OpenInternetSession(); }
-  void TearDown() override { CloseInternetSession(); }
+// The session for the suite's own: other suites of the program close theirs.
+class KyTileMapAccessTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { OpenInternetSession(); }
+  static void TearDownTestSuite() { CloseInternetSession(); }
 };
-const auto* const kSession = ::testing::AddGlobalTestEnvironment(new TileSession);
 
 // Three levels over 0..64 x 0..64: 16-pixel tiles of 4, 2 and 1 map units a
 // pixel (1 x 1, 2 x 2 and 4 x 4 tiles), and a fourth finer level of 8 x 8.
@@ -68,7 +68,7 @@ std::map<std::tuple<int, int, int>, std::uint32_t> Held(KyTileMapAccess& a) {
   return held;
 }
 
-TEST(KyTileMapAccessTest, ConnectReadsTheLevels) {
+TEST_F(KyTileMapAccessTest, ConnectReadsTheLevels) {
   KyTileTestServer server(Levels());
   auto a = Connected(server);
   ASSERT_NE(a, nullptr);
@@ -92,7 +92,7 @@ std::string Damaged() {
   return text.substr(0, text.find("<Level>", text.find("<Level>") + 1) + 40);
 }
 
-TEST(KyTileMapAccessTest, DescriptionsThatGiveNoLevel) {
+TEST_F(KyTileMapAccessTest, DescriptionsThatGiveNoLevel) {
   struct Case {
     const char* what;
     std::string text;
@@ -134,7 +134,7 @@ TEST(KyTileMapAccessTest, DescriptionsThatGiveNoLevel) {
 
 // Units per pixel 4, 2, 1, 0.5 and a view of 1.4: level 2 (difference 0.4),
 // asked for as level 3; the box's tiles only.
-TEST(KyTileMapAccessTest, NearestLevelAndTheTilesOfTheBox) {
+TEST_F(KyTileMapAccessTest, NearestLevelAndTheTilesOfTheBox) {
   KyTileTestServer server(Levels());
   auto a = Connected(server);
   ASSERT_NE(a, nullptr);
@@ -160,7 +160,7 @@ TEST(KyTileMapAccessTest, NearestLevelAndTheTilesOfTheBox) {
   }
 }
 
-TEST(KyTileMapAccessTest, HeldTilesAreReusedPannedAndDroppedOnAnotherLevel) {
+TEST_F(KyTileMapAccessTest, HeldTilesAreReusedPannedAndDroppedOnAnotherLevel) {
   KyTileTestServer server(Levels());
   auto a = Connected(server);
   ASSERT_NE(a, nullptr);
@@ -189,7 +189,7 @@ TEST(KyTileMapAccessTest, HeldTilesAreReusedPannedAndDroppedOnAnotherLevel) {
 }
 
 // An error page and a broken PNG are not kept: the next query asks again.
-TEST(KyTileMapAccessTest, FailedTilesAreAskedForAgain) {
+TEST_F(KyTileMapAccessTest, FailedTilesAreAskedForAgain) {
   KyTileTestServer server(Levels());
   server.SetFault(1, 0, 0, KyTileTestServer::Fault::NotFound);
   server.SetFault(1, 1, 1, KyTileTestServer::Fault::BrokenPng);
@@ -210,7 +210,7 @@ TEST(KyTileMapAccessTest, FailedTilesAreAskedForAgain) {
 // At most 8 fetches at once; an abort stops new fetches, and the query still
 // waits for those running. The server holds every tile until the test lets
 // them go, so the fetches running at once are seen, not timed.
-TEST(KyTileMapAccessTest, EightFetchesAtOnceAndAnAbortStartsNoMore) {
+TEST_F(KyTileMapAccessTest, EightFetchesAtOnceAndAnAbortStartsNoMore) {
   constexpr int kWaitMs = 30000;  // only against a hang
   KyTileTestServer server(Levels());
   auto a = Connected(server);

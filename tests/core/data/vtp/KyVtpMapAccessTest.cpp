@@ -219,9 +219,12 @@ TEST_F(VtpTest, QueryFillsTheBoxAndRowsOnlyWhenAsked) {
 
 // Every fault ends the query empty; the layer and the pool serve the next one.
 TEST_F(VtpTest, EveryFaultEndsTheQueryEmptyAndTheLayerIntact) {
-  // A short receive time-out so that the slow server outlasts it quickly.
-  DWORD timeout = 300;
-  ASSERT_TRUE(InternetSetOption(g_InternetSession, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout));
+  // A short receive time-out for the slow reply only, so that it outlasts it
+  // quickly; the other replies keep the session's 5 s (a loaded machine or a
+  // sanitizer build can take longer than 300 ms for them).
+  const auto receiveTimeout = [](DWORD ms) {
+    return InternetSetOption(g_InternetSession, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof ms);
+  };
   server_.SetDelayMs(1500);
   auto access = Connected();
   const KyFloatBox all = Box(-100, -100, 100, 100);
@@ -233,7 +236,11 @@ TEST_F(VtpTest, EveryFaultEndsTheQueryEmptyAndTheLayerIntact) {
     SCOPED_TRACE(static_cast<int>(fault));
     ASSERT_EQ(access->Query(&all, nullptr, true, nullptr), 3);
     server_.SetFault(fault);
+    if (fault == KyVtpFault::kSlow) {
+      ASSERT_TRUE(receiveTimeout(300));
+    }
     EXPECT_EQ(access->Query(&all, nullptr, true, nullptr), 0);
+    ASSERT_TRUE(receiveTimeout(5000));
     EXPECT_EQ(access->GetObjectSet()->GetCount(), 0u);
     EXPECT_EQ(Table(*access)->GetRowStore()->GetRowCount(), 0u);
     server_.SetFault(KyVtpFault::kNone);
