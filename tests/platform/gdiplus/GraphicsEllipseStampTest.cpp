@@ -11,33 +11,13 @@
 #include <vector>
 
 #include "platform/gdiplus/Gdiplus.h"
+#include "tests/platform/gdiplus/KyDibTarget24.h"
 
 using namespace Gdiplus;
 
 namespace {
 
-struct Target24 {
-  static constexpr int kW = 41, kH = 29;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ previous = nullptr;
-  BYTE* bits = nullptr;
-  Target24() {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kW, kH, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* p = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &p, nullptr, 0);
-    bits = static_cast<BYTE*>(p);
-    previous = SelectObject(dc, bitmap);
-    for (size_t i = 0; i < Bytes(); ++i) bits[i] = static_cast<BYTE>(i * 37 + i / 97);
-  }
-  ~Target24() {
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  static size_t Bytes() { return static_cast<size_t>((kW * 3 + 3) & ~3) * kH; }
-};
+using Target24 = kytest::KyDibTarget24<41, 29>;
 
 int MaxDifference(const Target24& a, const Target24& b) {
   int worst = 0;
