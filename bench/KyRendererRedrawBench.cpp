@@ -320,4 +320,6 @@ BENCHMARK(BM_RedrawPolylines)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillise
 BENCHMARK(BM_RedrawPoints)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RedrawAllThree)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Argument: milliseconds from the redraw's start to the abort.
-BENCHMARK(BM_AbortAllThree)->Arg(50)->Arg(300)->Arg(700)->Unit(benchmark::kMillisecond)->UseManualTime();
+// A fixed count: with the manual time only the few milliseconds of each abort,
+// the library would run hundreds of whole redraws to fill its minimum time.
+BENCHMARK(BM_AbortAllThree)->Arg(50)->Arg(300)->Arg(700)->Iterations(10)->Unit(benchmark::kMillisecond)->UseManualTime();

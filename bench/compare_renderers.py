@@ -65,7 +65,7 @@ def ours(build, data):
     """Median wall time in ms per case, from the benchmark's repetitions."""
     env = dict(os.environ, KY_BENCH_DATA=data)
     out = subprocess.run(
-        [os.path.join(build, "bin", "KyRendererRedrawBench"), "--benchmark_format=json",
+        [os.path.join(build, "bin", "KyRendererRedrawBench"), "--benchmark_format=json", "--benchmark_filter=BM_Redraw",
          f"--benchmark_repetitions={RUNS}", "--benchmark_report_aggregates_only=true"],
         env=env, check=True, capture_output=True, text=True).stdout
     times = {}
