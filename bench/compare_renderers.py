@@ -164,14 +164,23 @@ def mapserver_times(data, work):
 
 
 def timed_child(cmd, env=None):
-    """Wall time in ms and peak resident memory in MB of one child process."""
-    t = time.perf_counter()
-    pid = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).pid
-    _, status, usage = os.wait4(pid, 0)
-    ms = (time.perf_counter() - t) * 1000
-    if status != 0:
-        raise SystemExit(f"{' '.join(cmd)} failed ({status})")
-    return ms, usage.ru_maxrss / 1024
+    """Wall time in ms and peak resident memory in MB of one child process.
+
+    The peak comes from /usr/bin/time when it is there: Linux keeps the
+    highest resident size across exec, so a child started straight from this
+    process (grown by mapnik's renders) would report at least this process's.
+    """
+    with tempfile.NamedTemporaryFile() as peak:
+        wrapped = ["/usr/bin/time", "-f", "%M", "-o", peak.name] + cmd if os.path.exists("/usr/bin/time") else cmd
+        t = time.perf_counter()
+        pid = subprocess.Popen(wrapped, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).pid
+        _, status, usage = os.wait4(pid, 0)
+        ms = (time.perf_counter() - t) * 1000
+        if status != 0:
+            raise SystemExit(f"{' '.join(cmd)} failed ({status})")
+        if wrapped is cmd:
+            return ms, usage.ru_maxrss / 1024
+        return ms, int(open(peak.name).read().split()[-1]) / 1024
 
 
 def register(build, work):
