@@ -256,9 +256,6 @@ void RendererControl::AddRequest(KyRequest* request) {
   // the request only waits for a later start, and waits still end at once.
   if (hThread_) ResetEvent(hIdleEvent_);
   SetEvent(hRequestEvent_);
-  // Not idle from here on, before the thread wakes: a wait that follows
-  // (WaitForAllDrawing, a save) waits for this request too.
-  ResetEvent(hIdleEvent_);
 }
 
 void RendererControl::WaitForIdle(bool abort) {

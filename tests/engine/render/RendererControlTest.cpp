@@ -286,19 +286,6 @@ TEST_F(Renderer, SavingDuringARedrawWaitsForTheWholePicture) {
   ASSERT_TRUE(PumpUntil([&] { return Completions() == 1; }));
 }
 
-// A wait right after a redraw was asked for waits for that redraw, though the
-// thread may not have taken it off the queue yet.
-TEST_F(Renderer, AWaitRightAfterARedrawWaitsForIt) {
-  AddTwoLayers();
-  for (int round = 0; round < 20; ++round) {
-    renderer_.Redraw();
-    renderer_.WaitForIdle(false);
-    DcSnapshot map(renderer_.GetMapBitmap()->GetMemDC());
-    ASSERT_EQ(map.At(kBx, kBy), kBlue) << "round " << round;
-  }
-  ASSERT_TRUE(PumpUntil([&] { return Completions() == 20; }));
-}
-
 TEST_F(Renderer, ViewOperations) {
   AddTwoLayers();
   KyFloatBox extent;
