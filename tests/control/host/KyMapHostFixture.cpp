@@ -94,6 +94,10 @@ CComPtr<ILayers> KyMapHostTest::GetLayers() {
 }
 
 bool KyMapHostTest::AddLayer(const std::string& name, const std::string& path) {
+  return AddLayerVia(&ILayers::AddShapeMapLayer, name, path);
+}
+
+bool KyMapHostTest::AddLayerVia(AddMember add, const std::string& name, const std::string& connection) {
   CComPtr<ILayers> layers = GetLayers();
   if (!layers) return false;
   const std::u16string wide(name.begin(), name.end());
@@ -108,7 +112,7 @@ bool KyMapHostTest::AddLayer(const std::string& name, const std::string& path) {
     return nullptr;
   };
   VARIANT_BOOL queued = VARIANT_FALSE;
-  if (layers->AddShapeMapLayer(Text(name).Get(), Text(path).Get(), &queued) != S_OK || queued != VARIANT_TRUE)
+  if ((layers.Get()->*add)(Text(name).Get(), Text(connection).Get(), &queued) != S_OK || queued != VARIANT_TRUE)
     return false;
   if (!PumpUntil([&] { return answer() != nullptr; })) return false;
   return answer()->dispid == Ev::OnLayerConnectionCompleted;

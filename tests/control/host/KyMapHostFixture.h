@@ -65,8 +65,11 @@ class KyMapHostTest : public KyComHostTest {
   // Dispatches every message queued so far (a message of the frame's own,
   // posted behind them, is pumped through); false when it did not come.
   bool PumpQueued();
-  // Queues a shapefile layer through ILayers and waits for its connection
-  // event; false when it was refused or no event came.
+  // Queues a layer through the ILayers member add and waits for its
+  // connection event; false when it was refused, failed or no event came.
+  using AddMember = HRESULT (ILayers::*)(BSTR, BSTR, VARIANT_BOOL*);
+  bool AddLayerVia(AddMember add, const std::string& name, const std::string& connection);
+  // The same for a shapefile layer.
   bool AddLayer(const std::string& name, const std::string& path);
   // Update, then pumped until its own OnMapDrawCompleted and the drawing
   // ended. The redraws asked for before (an undo's, a view change's) end and

@@ -16,8 +16,6 @@
 namespace kyhost {
 namespace {
 
-using AddMember = HRESULT (ILayers::*)(BSTR, BSTR, VARIANT_BOOL*);
-
 // A VARIANT owning a one-dimensional array of doubles.
 class DoubleArray {
  public:
@@ -47,25 +45,6 @@ class DoubleArray {
 
 class KyRasterHostTest : public KyMapHostTest {
  protected:
-  // Queues the layer through add and waits for its connection event; true
-  // when it connected.
-  bool AddVia(AddMember add, const std::string& name, const std::string& connection) {
-    CComPtr<ILayers> layers = GetLayers();
-    const std::u16string wide(name.begin(), name.end());
-    const std::size_t from = pSink_->events.size();
-    auto answer = [&]() -> const Event* {
-      for (std::size_t i = from; i < pSink_->events.size(); ++i) {
-        const Event& e = pSink_->events[i];
-        if ((e.dispid == Ev::OnLayerConnectionCompleted || e.dispid == Ev::OnLayerConnectionError) && e.text == wide)
-          return &e;
-      }
-      return nullptr;
-    };
-    VARIANT_BOOL queued = VARIANT_FALSE;
-    if ((layers.Get()->*add)(Text(name).Get(), Text(connection).Get(), &queued) != S_OK || queued != VARIANT_TRUE)
-      return false;
-    return PumpUntil([&] { return answer() != nullptr; }) && answer()->dispid == Ev::OnLayerConnectionCompleted;
-  }
   CComPtr<IGridMapLayer> Grid(const std::string& name) {
     CComPtr<IGridMapLayer> grid;
     EXPECT_EQ(GetLayers()->GetLayerAsGridMap(Text(name).Get(), &grid), S_OK);
@@ -120,7 +99,7 @@ constexpr unsigned kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00;
 
 TEST_F(KyRasterHostTest, GridFilledFromAnArrayIsDrawnThroughItsRamp) {
   Host();
-  ASSERT_TRUE(AddVia(&ILayers::AddGridMapLayer, "g",
+  ASSERT_TRUE(AddLayerVia(&ILayers::AddGridMapLayer, "g",
                      "MinX=0;MinY=0;Resolution=10;ColumnsCount=2;RowsCount=2;NullValue=-9999;OnMemory=1;"));
   CComPtr<IGridMapLayer> grid = Grid("g");
   ASSERT_NE(grid.Get(), nullptr);
@@ -243,7 +222,7 @@ TEST_F(KyRasterHostTest, GridFilledFromAnArrayIsDrawnThroughItsRamp) {
 TEST_F(KyRasterHostTest, CellsWrittenToAGridFileAreThereAfterReopening) {
   Host();
   const std::string file = strTemp_ + "/cells.flt";
-  ASSERT_TRUE(AddVia(&ILayers::AddGridMapLayer, "f",
+  ASSERT_TRUE(AddLayerVia(&ILayers::AddGridMapLayer, "f",
                      "FileName=" + file + ";MinX=0;MinY=0;Resolution=1;ColumnsCount=3;RowsCount=2;NullValue=-9999;"));
   CComPtr<IGridCells> cells = Cells(Grid("f"));
   ASSERT_NE(cells.Get(), nullptr);
@@ -278,7 +257,7 @@ TEST_F(KyRasterHostTest, CellsWrittenToAGridFileAreThereAfterReopening) {
   EXPECT_EQ(cells->SetValue(0, 0, 1), CO_E_OBJNOTCONNECTED);
   EXPECT_EQ(ramp->AddColor(1, 2, 3, 4), CO_E_OBJNOTCONNECTED);
 
-  ASSERT_TRUE(AddVia(&ILayers::AddGridMapLayer, "f", "FileName=" + file + ";"));
+  ASSERT_TRUE(AddLayerVia(&ILayers::AddGridMapLayer, "f", "FileName=" + file + ";"));
   cells = Cells(Grid("f"));
   ASSERT_NE(cells.Get(), nullptr);
   EXPECT_EQ(Value(cells, 0, 0), 5);
@@ -298,7 +277,7 @@ TEST_F(KyRasterHostTest, ImageAdjustmentsShowInTheSavedPicture) {
   ASSERT_TRUE(KyWritePng(path, source));
   std::ofstream(strTemp_ + "/orange.pgw") << "1\n0\n0\n-1\n0\n30\n";  // x 0..40, y 0..30
   Host();
-  ASSERT_TRUE(AddVia(&ILayers::AddImageMapLayer, "img", path));
+  ASSERT_TRUE(AddLayerVia(&ILayers::AddImageMapLayer, "img", path));
   CComPtr<IImageMapLayer> image;
   ASSERT_EQ(GetLayers()->GetLayerAsImageMap(Text("img").Get(), &image), S_OK);
   ASSERT_NE(image.Get(), nullptr);
@@ -359,7 +338,7 @@ TEST_F(KyRasterHostTest, ImageAdjustmentsShowInTheSavedPicture) {
 TEST_F(KyRasterHostTest, TileLayerFromATileServerGivesItsExtent) {
   kytest::KyTileTestServer server({{16, 16, 0.5, 0, 0, 4, 4}});
   Host();
-  ASSERT_TRUE(AddVia(&ILayers::AddTileMapLayer, "tiles", server.Connection()));
+  ASSERT_TRUE(AddLayerVia(&ILayers::AddTileMapLayer, "tiles", server.Connection()));
   CComPtr<ITileMapLayer> tiles;
   ASSERT_EQ(GetLayers()->GetLayerAsTileMap(Text("tiles").Get(), &tiles), S_OK);
   ASSERT_NE(tiles.Get(), nullptr);
